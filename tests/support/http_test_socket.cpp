@@ -70,7 +70,8 @@ bool StopSignal::raised() const {
 bool StopSignal::sleep_for(std::chrono::steady_clock::duration duration) const {
     const auto deadline = std::chrono::steady_clock::now() + duration;
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (raised()) return false;
         if (left.count() <= 0) return true;
         pollfd fds = {fd_.get(), POLLIN, 0};
@@ -93,7 +94,8 @@ UniqueFd listen_on_loopback(std::uint16_t& port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw_system_error("bind");
+    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw_system_error("bind");
     if (::listen(fd.get(), 128) != 0) throw_system_error("listen");
     socklen_t length = sizeof address;
     if (::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
