@@ -37,11 +37,15 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     });
 }
 
-std::optional<std::string> RequestRecord::header(std::string_view name) const {
+std::optional<std::string> find_header(const std::vector<Header>& headers, std::string_view name) {
     for (const auto& [key, value] : headers) {
         if (equals_ignoring_case(key, name)) return value;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> RequestRecord::header(std::string_view name) const {
+    return find_header(headers, name);
 }
 
 std::string_view request_version(std::string_view head) {

@@ -64,7 +64,7 @@ bool send_body_bytes(int fd, const StopSignal& stop, const PlannedResponse& resp
         if (response.bytes_per_second > 0 && sent < length) {
             const auto due =
                 started + std::chrono::nanoseconds(sent * 1'000'000'000ULL / response.bytes_per_second);
-            if (!stop.sleep_for(due - std::chrono::steady_clock::now())) return false;
+            if (!idle(fd, due - std::chrono::steady_clock::now(), stop)) return false;
         }
     }
     return true;
@@ -179,11 +179,12 @@ PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& tur
 
 bool send_response(int fd, const StopSignal& stop, PauseGate& pauses, const PlannedResponse& response,
                    const std::function<void(int)>& on_headers) {
+    // A connection that never gets its answer ends when the client gives up (or the server ends).
     if (response.never_answer) {
-        stop.wait();
+        idle(fd, std::chrono::steady_clock::duration::max(), stop);
         return false;
     }
-    if (response.delay.count() > 0 && !stop.sleep_for(response.delay)) return false;
+    if (response.delay.count() > 0 && !idle(fd, response.delay, stop)) return false;
     on_headers(response.status);
     if (!send_all(fd, head_text(response), stop)) return false;
     if (!response.send_body) return response.keep_alive;

@@ -34,10 +34,7 @@ std::size_t collect_header(char* data, std::size_t size, std::size_t count, void
 }  // namespace
 
 std::optional<std::string> Fetched::header(std::string_view name) const {
-    for (const auto& [key, value] : headers) {
-        if (equals_ignoring_case(key, name)) return value;
-    }
-    return std::nullopt;
+    return find_header(headers, name);
 }
 
 CurlClient::CurlClient() : easy_(curl_easy_init()) {

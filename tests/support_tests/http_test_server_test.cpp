@@ -394,6 +394,7 @@ TEST_F(HttpTestServerTest, DelaysHeadersOrNeverAnswers) {
     server.route("/never", file_route([](auto& r) { r.delay = Delay{.forever = true}; }));
     EXPECT_EQ(client.fetch(server.url("/never"), {.timeout = 300ms}).result, CURLE_OPERATION_TIMEDOUT);
     EXPECT_EQ(server.requests("/never").at(0).status, 0);
+    EXPECT_TRUE(eventually([&] { return server.open_connections() == 0; }));  // ended when the client gave up
 }
 
 TEST(HttpTestServerLifetime, DestructionEndsEveryWaitPromptly) {
