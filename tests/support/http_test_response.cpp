@@ -70,6 +70,50 @@ bool send_body_bytes(int fd, const StopSignal& stop, const PlannedResponse& resp
     return true;
 }
 
+// The delay, pace, drop and pause of this request, as far as their filters pick it.
+void choose_delivery(PlannedResponse& response, const RouteTurn& turn,
+                     const std::optional<RangeRequest>& range) {
+    const RouteConfig& config = turn.config;
+    if (applies(config.delay.applies_to, turn, range)) {
+        response.delay = config.delay.before_headers;
+        response.never_answer = config.delay.forever;
+    }
+    if (config.throttle.bytes_per_second > 0 && applies(config.throttle.applies_to, turn, range)) {
+        response.bytes_per_second = config.throttle.bytes_per_second;
+    }
+    if (config.drop && applies(config.drop->applies_to, turn, range)) {
+        response.drop_after = config.drop->after_body_bytes;
+    }
+    if (config.pause && applies(config.pause->applies_to, turn, range)) {
+        response.pause_after = config.pause->after_body_bytes;
+    }
+}
+
+// Turns a 200 with the whole body into 206 with the asked range (moved by the route's range fault),
+// or 416 when the range lies beyond the body.
+void answer_range(PlannedResponse& response, const RouteConfig& config,
+                  const std::optional<RangeRequest>& range) {
+    if (!config.ranges) return;
+    response.headers.emplace_back("Accept-Ranges", "bytes");
+    if (!range) return;
+    const std::uint64_t total = response.body.length;
+    const auto span = resolve_range(*range, total);
+    if (!span) {
+        response.status = 416;
+        response.headers.emplace_back("Content-Range", fmt::format("bytes */{}", total));
+        response.body = BodySlice{.fixed = std::string()};
+        return;
+    }
+    const std::uint64_t first = shifted(span->first, config.range_start_shift, total);
+    const std::uint64_t last = std::min(total - 1, first + (span->last - span->first));
+    response.status = 206;
+    response.headers.emplace_back(
+        "Content-Range",
+        fmt::format("bytes {}-{}/{}", first, last, config.range_total.value_or(std::to_string(total))));
+    response.body.offset = first;
+    response.body.length = last - first + 1;
+}
+
 // Extra headers replace the server's own headers of the same names; several extra headers of one name
 // are all sent.
 void add_extra_headers(std::vector<Header>& headers, const std::vector<Header>& extras) {
@@ -123,18 +167,7 @@ PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& tur
     response.framing = config.framing;
     response.keep_alive =
         client_keeps_alive && !config.close_after_response && config.framing != BodyFraming::until_close;
-    if (applies(config.delay.applies_to, turn, range)) {
-        response.delay = config.delay.before_headers;
-        response.never_answer = config.delay.forever;
-    }
-    if (config.throttle.bytes_per_second > 0 && applies(config.throttle.applies_to, turn, range)) {
-        response.bytes_per_second = config.throttle.bytes_per_second;
-    }
-    if (config.drop && applies(config.drop->applies_to, turn, range))
-        response.drop_after = config.drop->after_body_bytes;
-    if (config.pause && applies(config.pause->applies_to, turn, range)) {
-        response.pause_after = config.pause->after_body_bytes;
-    }
+    choose_delivery(response, turn, range);
 
     if (!config.redirect_to.empty()) {
         response.status = config.redirect_status;
@@ -147,27 +180,7 @@ PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& tur
     } else {
         response.status = config.status;
         response.body = whole_body(config, turn.request_number);
-    }
-    if (response.status == 200 && config.redirect_to.empty()) {
-        const std::uint64_t total = response.body.length;
-        if (config.ranges) response.headers.emplace_back("Accept-Ranges", "bytes");
-        if (config.ranges && range) {
-            const auto span = resolve_range(*range, total);
-            if (!span) {
-                response.status = 416;
-                response.headers.emplace_back("Content-Range", fmt::format("bytes */{}", total));
-                response.body = BodySlice{.fixed = std::string()};
-            } else {
-                const std::uint64_t first = shifted(span->first, config.range_start_shift, total);
-                const std::uint64_t last = std::min(total - 1, first + (span->last - span->first));
-                response.status = 206;
-                response.headers.emplace_back(
-                    "Content-Range", fmt::format("bytes {}-{}/{}", first, last,
-                                                 config.range_total.value_or(std::to_string(total))));
-                response.body.offset = first;
-                response.body.length = last - first + 1;
-            }
-        }
+        if (response.status == 200) answer_range(response, config, range);
     }
     response.headers.emplace_back("Content-Type", "application/octet-stream");
     if (!config.content_disposition.empty()) {

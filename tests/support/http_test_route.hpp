@@ -37,7 +37,8 @@ struct RequestFilter {
     std::optional<std::uint64_t> range_start{};    // only for requests whose Range starts at this byte
 };
 
-// Sends the body at most this fast (0: as fast as the socket takes it), paced per response.
+// Sends the body at most this fast (0: as fast as the socket takes it), paced per response, in pieces
+// of about a fiftieth of a second.
 struct Throttle {
     std::uint64_t bytes_per_second = 0;
     RequestFilter applies_to{};
@@ -49,14 +50,16 @@ struct Drop {
     RequestFilter applies_to{};
 };
 
-// Sends this many body bytes, then holds the response until HttpTestServer::resume_paused (or the
-// server's end). A pause that is never resumed is a server that stops sending mid-body.
+// Sends this many body bytes, then holds the response and its connection until
+// HttpTestServer::resume_paused (or the server's end). A pause never resumed is a server that stops
+// sending mid-body.
 struct Pause {
     std::uint64_t after_body_bytes = 0;
     RequestFilter applies_to{};
 };
 
-// Waits before the response headers; `forever` never answers (until the server is destroyed).
+// Waits before the response headers; `forever` never answers (the connection stays open until the
+// client hangs up or the server ends).
 struct Delay {
     std::chrono::milliseconds before_headers{0};
     bool forever = false;
