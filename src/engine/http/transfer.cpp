@@ -11,6 +11,9 @@
 namespace qvn {
 namespace {
 
+// Larger pieces than libcurl's 16 KiB mean fewer wake-ups and limiter payments on fast links.
+constexpr long kReceiveBufferBytes = 128 * 1024;
+
 bool is_token_char(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 32 || byte >= 127) return false;
@@ -137,6 +140,7 @@ Result<void, HttpError> Transfer::begin(const std::string& url, const HeaderMap&
     curl_easy_setopt(easy_, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_buffer_);
+    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
