@@ -21,11 +21,7 @@ bool is_token_char(char c) {
 }
 
 bool valid_header(const std::string& name, const std::string& value) {
-    if (name.empty() || !std::all_of(name.begin(), name.end(), is_token_char)) return false;
-    return std::none_of(value.begin(), value.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 32 && byte != '\t') || byte == 127;
-    });
+    return !name.empty() && std::all_of(name.begin(), name.end(), is_token_char) && is_sendable_header_value(value);
 }
 
 // libcurl drops a header given as "Name:"; "Name;" sends it with an empty value.
