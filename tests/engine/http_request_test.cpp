@@ -1,7 +1,11 @@
 // The HTTP layer against the local test server: what a request sends, how every answer and failure
 // is described, redirects, and the body as a pull stream.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -129,6 +133,47 @@ TEST_F(HttpRequestTest, RefusedConnectionNamesTheSystemsReason) {
     EXPECT_EQ(response.error(), (DownloadError{"Couldn't connect to the server (Connection refused)", true, true, false}));
 }
 
+// A loopback listener that never accepts, with its queue of one filled: the kernel drops every
+// further connection attempt, so connecting hangs until the client gives up.
+class FullListener {
+public:
+    FullListener() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const bool ready = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                           ::listen(listener_, 0) == 0 &&
+                           ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+                           ::connect(queued_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        EXPECT_TRUE(ready);
+        port_ = ntohs(address.sin_port);
+    }
+    ~FullListener() {
+        ::close(queued_);
+        ::close(listener_);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
+
+private:
+    int listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int queued_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::uint16_t port_ = 0;
+};
+
+TEST_F(HttpRequestTest, ConnectTimeoutIsATimeOut) {
+    FullListener listener;
+    HttpClientOptions options = quick_options();
+    options.timing.connect_timeout = 200ms;
+    HttpConnection impatient = HttpClient(options).connect();
+    auto response = send_range_request(impatient, listener.url(), {}, {});
+    ASSERT_FALSE(response.has_value());
+    EXPECT_EQ(response.error(), (DownloadError{"The server stopped responding (timed out)", true, true, false}));
+}
+
 TEST_F(HttpRequestTest, SilentServerGivesNoResponseAfterTheResponseTimeout) {
     server.route("/silent", RouteConfig{.size = 10, .delay = {.forever = true}});
     HttpClientOptions options = quick_options();
@@ -155,7 +200,7 @@ TEST_F(HttpRequestTest, FollowsFifteenRedirectsButNotSixteen) {
     EXPECT_TRUE(server.requests("/file").size() == 1);
 }
 
-TEST_F(HttpRequestTest, RefusesSchemesOtherThanHttpAndHttps) {
+TEST_F(HttpRequestTest, RefusesOtherSchemesAndBrokenHeadersAsBuildingErrors) {
     for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/x", "not a url"}) {
         auto response = get(address);
         ASSERT_FALSE(response.has_value()) << address;
@@ -163,6 +208,13 @@ TEST_F(HttpRequestTest, RefusesSchemesOtherThanHttpAndHttps) {
         EXPECT_FALSE(response.error().soft) << address;
         EXPECT_TRUE(response.error().message.starts_with("Network error: ")) << response.error().message;
     }
+    // A header that would split the request is a building error too; nothing is sent.
+    server.route("/file", RouteConfig{.size = 10});
+    auto injected = get(server.url("/file"), {{"X-Note", "a\r\nInjected: 1"}});
+    ASSERT_FALSE(injected.has_value());
+    EXPECT_EQ(injected.error(), (DownloadError{"Network error: invalid HTTP header X-Note", false, false, false}));
+    EXPECT_EQ(server.request_count(), 0u);
+
     for (const char* target : {"file:///etc/passwd", "ftp://127.0.0.1/x", "dict://127.0.0.1/x"}) {
         server.route("/jump", RouteConfig{.redirect_to = target});
         auto response = get(server.url("/jump"));
