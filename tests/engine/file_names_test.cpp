@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"", "download"}, NameCase{"https://example.com/a/%FF.bin", "\xef\xbf\xbd.bin"},
                     NameCase{"https://example.com/setup.exe?x=1#top", "setup.exe"},
                     NameCase{"https://example.com/a/100%.txt", "100%.txt"},
+                    NameCase{"https://example.com/caf\xc3\xa9 menu.pdf", "caf\xc3\xa9 menu.pdf"},
                     // Encoded separators, dots and controls stay inside the name.
                     NameCase{"http://h/..%2F..%2Fx", "_.._x"}, NameCase{"http://h/a%5Cb", "a_b"},
                     NameCase{"http://h/%00", "_"}, NameCase{"http://h/%2E%2E", "h.html"},

@@ -243,6 +243,14 @@ TEST_F(HttpRequestTest, CookieStaysWithItsHostAcrossRedirects) {
     EXPECT_EQ(fetched[1].header("Accept"), "*/*");
 }
 
+TEST_F(HttpRequestTest, SendsBlanksAndNonAsciiInTheAddressPercentEncoded) {
+    server.route("/caf\xc3\xa9 menu.pdf", RouteConfig{.size = 10});
+    server.route("/caf%C3%A9%20menu.pdf", RouteConfig{.size = 10});
+    auto response = get(server.url("/caf\xc3\xa9 menu.pdf") + "?q=a b");
+    ASSERT_TRUE(response.has_value()) << response.error().message;
+    EXPECT_EQ(server.requests().at(0).target, "/caf%C3%A9%20menu.pdf?q=a%20b");
+}
+
 TEST_F(HttpRequestTest, ReportsTheExactLengthOnlyWhenAnnounced) {
     server.route("/sized", RouteConfig{.size = 1234});
     server.route("/chunked", RouteConfig{.size = 1234, .framing = test::BodyFraming::chunked});
