@@ -77,8 +77,9 @@ TEST_F(HttpRequestTest, SendsTheDownloadHeadersAndRange) {
     EXPECT_EQ(received.header("Referer"), "");
     EXPECT_EQ(received.header("Cookie"), "session=abc");
     EXPECT_EQ(received.header("Range"), "bytes=1000-1999");
-    const auto accepts = std::count_if(received.headers.begin(), received.headers.end(),
-                                       [](const auto& header) { return ascii_iequals(header.first, "Accept"); });
+    const auto accepts =
+        std::count_if(received.headers.begin(), received.headers.end(),
+                      [](const auto& header) { return ascii_iequals(header.first, "Accept"); });
     EXPECT_EQ(accepts, 1);
 
     auto open = get(server.url("/file"), headers, {true, 1000, kOpenRangeEnd});
@@ -112,7 +113,8 @@ TEST_F(HttpRequestTest, DescribesEveryFailingStatus) {
         server.route("/status", RouteConfig{.body = "no", .status = expected.status});
         auto response = get(server.url("/status"));
         ASSERT_FALSE(response.has_value()) << expected.status;
-        EXPECT_EQ(response.error(), (DownloadError{expected.message, expected.retryable, expected.soft, false}));
+        EXPECT_EQ(response.error(),
+                  (DownloadError{expected.message, expected.retryable, expected.soft, false}));
     }
 
     server.route("/small", RouteConfig{.size = 10});
@@ -130,7 +132,8 @@ TEST_F(HttpRequestTest, RefusedConnectionNamesTheSystemsReason) {
     }
     auto response = get(closed_url);
     ASSERT_FALSE(response.has_value());
-    EXPECT_EQ(response.error(), (DownloadError{"Couldn't connect to the server (Connection refused)", true, true, false}));
+    EXPECT_EQ(response.error(),
+              (DownloadError{"Couldn't connect to the server (Connection refused)", true, true, false}));
 }
 
 // A loopback listener that never accepts, with its queue of one filled: the kernel drops every
@@ -171,7 +174,8 @@ TEST_F(HttpRequestTest, ConnectTimeoutIsATimeOut) {
     HttpConnection impatient = HttpClient(options).connect();
     auto response = send_range_request(impatient, listener.url(), {}, {});
     ASSERT_FALSE(response.has_value());
-    EXPECT_EQ(response.error(), (DownloadError{"The server stopped responding (timed out)", true, true, false}));
+    EXPECT_EQ(response.error(),
+              (DownloadError{"The server stopped responding (timed out)", true, true, false}));
 }
 
 TEST_F(HttpRequestTest, SilentServerGivesNoResponseAfterTheResponseTimeout) {
@@ -201,7 +205,8 @@ TEST_F(HttpRequestTest, FollowsFifteenRedirectsButNotSixteen) {
 }
 
 TEST_F(HttpRequestTest, RefusesOtherSchemesAndBrokenHeadersAsBuildingErrors) {
-    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/x", "not a url"}) {
+    for (const char* address :
+         {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/x", "not a url"}) {
         auto response = get(address);
         ASSERT_FALSE(response.has_value()) << address;
         EXPECT_FALSE(response.error().retryable) << address;
@@ -212,7 +217,8 @@ TEST_F(HttpRequestTest, RefusesOtherSchemesAndBrokenHeadersAsBuildingErrors) {
     server.route("/file", RouteConfig{.size = 10});
     auto injected = get(server.url("/file"), {{"X-Note", "a\r\nInjected: 1"}});
     ASSERT_FALSE(injected.has_value());
-    EXPECT_EQ(injected.error(), (DownloadError{"Network error: invalid HTTP header X-Note", false, false, false}));
+    EXPECT_EQ(injected.error(),
+              (DownloadError{"Network error: invalid HTTP header X-Note", false, false, false}));
     EXPECT_EQ(server.request_count(), 0u);
 
     for (const char* target : {"file:///etc/passwd", "ftp://127.0.0.1/x", "dict://127.0.0.1/x"}) {
@@ -322,7 +328,8 @@ TEST_F(HttpRequestTest, BrokenBodyIsANetworkError) {
 // Runs `wait` on another thread, requests a stop once it is under way, and returns how long the
 // wait took after the stop.
 template <class Wait>
-std::chrono::steady_clock::duration time_to_stop(Wait wait, test::HttpTestServer& server, std::size_t requests) {
+std::chrono::steady_clock::duration time_to_stop(Wait wait, test::HttpTestServer& server,
+                                                 std::size_t requests) {
     std::stop_source stop;
     std::jthread waiter([&] { wait(stop.get_token()); });
     EXPECT_TRUE(server.wait_for_requests(requests, 10s));
@@ -376,7 +383,8 @@ TEST_F(HttpRequestTest, BindsToADeviceAndAddress) {
         HttpConnection unusable = HttpClient(options).connect();
         auto failed = send_range_request(unusable, server.url("/file"), {}, {});
         ASSERT_FALSE(failed.has_value()) << binding.device << binding.local_address;
-        EXPECT_TRUE(failed.error().message.starts_with("Couldn't connect to the server (")) << failed.error().message;
+        EXPECT_TRUE(failed.error().message.starts_with("Couldn't connect to the server ("))
+            << failed.error().message;
     }
 }
 

@@ -70,7 +70,9 @@ std::optional<UrlParts> parse_url(std::string_view text) {
     return parts;
 }
 
-bool is_fetchable_scheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
+bool is_fetchable_scheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https";
+}
 
 bool same_host_and_port(const UrlParts& a, const UrlParts& b) {
     return ascii_iequals(a.host, b.host) && a.port == b.port;
