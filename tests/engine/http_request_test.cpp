@@ -124,6 +124,19 @@ TEST_F(HttpRequestTest, DescribesEveryFailingStatus) {
               (DownloadError{"The server rejected the byte range (416). Try Restart.", false, false, false}));
 }
 
+TEST_F(HttpRequestTest, FirstRequestOfAnEmptyFileFallsBackToNoRange) {
+    server.route("/empty", RouteConfig{.size = 0});
+    auto response = send_first_request(connection, server.url("/empty"), {}, kOpenRangeEnd);
+    ASSERT_TRUE(response.has_value()) << response.error().message;
+    EXPECT_EQ(response->status(), 200);
+    EXPECT_EQ(response->content_length(), 0u);
+    EXPECT_EQ(read_body(*response), "");
+    const auto sent = server.requests("/empty");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].header("Range"), "bytes=0-");
+    EXPECT_EQ(sent[1].header("Range"), std::nullopt);
+}
+
 TEST_F(HttpRequestTest, RefusedConnectionNamesTheSystemsReason) {
     std::string closed_url;
     {
