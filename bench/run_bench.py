@@ -270,9 +270,12 @@ def run_once(tool, scenario, server, url, out_dir, connections, expected_hash, t
         try:
             code = process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
             code = None
+        except BaseException:  # interrupted: the tool runs in its own session, so end it here
+            stop_process_group(process)
+            raise
+        if code is None:
+            stop_process_group(process)
 
     server.wait_idle()
     result = RunResult(ok=False, log=server.read_log(offset, f"/{scenario.key}/"))
@@ -297,6 +300,11 @@ def run_once(tool, scenario, server, url, out_dir, connections, expected_hash, t
             result.ok = True
     shutil.rmtree(work, ignore_errors=True)
     return result
+
+
+def stop_process_group(process):
+    os.killpg(process.pid, signal.SIGKILL)
+    process.wait()
 
 
 def last_line(path):
@@ -382,7 +390,7 @@ def print_checks(scenario, size, connections, tools, results, served_rate):
     elif scenario.key == "b":
         for tool in measured:
             rs = results[tool.name]
-            per_run = ", ".join(f"{r.log.slow_connections} of {r.log.connections} "
+            per_run = "; ".join(f"{r.log.slow_connections} of {r.log.connections} "
                                 f"({r.log.slow_bytes / MIB:.1f} MiB)" for r in rs)
             print(f"  {tool.name}: connections at 512 KiB/s, per run: {per_run}")
         target("wall at most 0.9 x aria2c's",
@@ -401,7 +409,7 @@ def print_checks(scenario, size, connections, tools, results, served_rate):
                lambda: max(r.log.statuses["503"] for r in ours) <= 16)
     elif scenario.key == "e":
         for tool in measured:
-            per_run = ", ".join(
+            per_run = "; ".join(
                 f"{r.log.connections} conn, {r.log.requests} req "
                 f"({', '.join(f'{s} x{n}' for s, n in sorted(r.log.statuses.items()))}), "
                 f"{r.log.bytes_sent / MIB:.0f} MiB sent" for r in results[tool.name])
