@@ -303,8 +303,22 @@ def run_once(tool, scenario, server, url, out_dir, connections, expected_hash, t
 
 
 def stop_process_group(process):
-    os.killpg(process.pid, signal.SIGKILL)
-    process.wait()
+    """Ends the tool first and then GNU time, its parent, so the tool is never left orphaned."""
+    try:
+        with open(f"/proc/{process.pid}/task/{process.pid}/children") as f:
+            children = [int(pid) for pid in f.read().split()]
+    except OSError:
+        children = []
+    for pid in children:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
 
 
 def last_line(path):
