@@ -23,6 +23,8 @@ struct LineCase {
     std::vector<std::string> calls;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 std::string with_token(const std::string& members) {
     return "{\"token\":\"" + std::string(kToken) + "\"" + (members.empty() ? "" : "," + members) + "}\n";
 }

@@ -59,6 +59,8 @@ struct HostCase {
     int starts;
 };
 
+void PrintTo(const HostCase& c, std::ostream* out) { *out << c.name; }
+
 const std::string kNotRunning = R"({"error":"Quorvane is not running","ok":false})";
 const std::string kBadMessage = R"({"error":"bad message","ok":false})";
 const std::string kPong = R"({"ok":true,"version":"0.3.0"})";

@@ -16,6 +16,8 @@ struct RoleCase {
     Role expected;
 };
 
+void PrintTo(const RoleCase& c, std::ostream* out) { *out << c.name; }
+
 class ChooseRole : public testing::TestWithParam<RoleCase> {};
 
 TEST_P(ChooseRole, PicksTheFirstMatchingRole) {

@@ -20,6 +20,7 @@ public:
         Result<LoopbackListener> listener = listen_on_loopback();
         if (!listener) return;
         port_ = listener->port;
+        if (replies_.empty()) return;  // the listener closes at once: connections are refused
         listener_ = std::move(listener->socket);
         thread_ = std::thread([this] { serve(); });
     }
