@@ -9,6 +9,7 @@
 #include "host/ipc_client.hpp"
 #include "model/json_message.hpp"
 #include "platform/process.hpp"
+#include "platform/socket.hpp"
 
 namespace qvn {
 
@@ -79,6 +80,7 @@ private:
 }  // namespace
 
 void run_native_messaging_host(std::istream& input, std::ostream& output, const NativeHostEnvironment& environment) {
+    ignore_sigpipe();  // a browser that closes our output must not kill the host mid-write
     Forwarder forwarder(environment);
     while (std::optional<std::string> body = read_frame(input)) {
         Result<JsonMessage> message = parse_json_message(*body);
