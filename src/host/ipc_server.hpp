@@ -1,0 +1,80 @@
+#pragma once
+// The local IPC server of the running instance: a loopback listener announced in ipc.port, one
+// accept thread "qvn-ipc" and one thread per connection, at most 32 at a time.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/clock.hpp"
+#include "host/delayed_exit.hpp"
+#include "host/instance_control.hpp"
+#include "platform/result.hpp"
+#include "platform/unique_fd.hpp"
+
+namespace qvn {
+
+// The number of live connection handlers in this process.
+extern std::atomic<int> ipc_connection_count;
+
+inline constexpr int kMaxIpcConnections = 32;
+
+struct IpcServerOptions {
+    std::chrono::milliseconds idle_timeout{15000};  // a client silent this long is dropped
+    std::size_t byte_budget = 1024 * 1024;          // bytes one connection may send in all
+    std::chrono::milliseconds exit_delay = DelayedExit::kDefaultDelay;
+    std::function<void()> end_process;              // default: end the process with code 0
+    Clock* clock = nullptr;                         // default: the system clock
+};
+
+class IpcServer {
+public:
+    // Binds 127.0.0.1 on a port the system chooses, writes ipc.port into `data_folder` (a failed
+    // write is ignored) and starts serving. Fails when no listener can be bound.
+    static Result<std::unique_ptr<IpcServer>> start(const std::filesystem::path& data_folder, std::string token,
+                                                    InstanceControl& instance, IpcServerOptions options = {});
+
+    // Stops accepting, ends the live connections and joins every thread; deletes ipc.port while it
+    // still holds this server's token.
+    ~IpcServer();
+    IpcServer(const IpcServer&) = delete;
+    IpcServer& operator=(const IpcServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+
+private:
+    struct Connection {
+        UniqueFd socket;  // closed by its handler when it ends, under the server's mutex
+        bool finished = false;
+        std::jthread thread;
+    };
+
+    IpcServer(std::filesystem::path data_folder, std::string token, InstanceControl& instance,
+              IpcServerOptions options, UniqueFd listener, std::uint16_t port);
+
+    void accept_loop();
+    void serve(Connection& connection);
+    void finish(Connection& connection);
+    void join_finished_connections();
+
+    std::filesystem::path data_folder_;
+    std::string token_;
+    InstanceControl& instance_;
+    IpcServerOptions options_;
+    DelayedExit delayed_exit_;
+    UniqueFd listener_;
+    std::uint16_t port_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::list<Connection> connections_;
+    std::jthread accept_thread_;
+};
+
+}  // namespace qvn

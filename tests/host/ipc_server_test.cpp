@@ -1,0 +1,171 @@
+#include "host/ipc_server.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fake_clock.hpp"
+#include "fake_instance.hpp"
+#include "host/port_file.hpp"
+#include "ipc_test_client.hpp"
+#include "support/temp_dir.hpp"
+#include "wait_until.hpp"
+
+namespace qvn {
+namespace {
+
+using test::IpcTestClient;
+using test::wait_until;
+
+constexpr const char* kToken = "00112233445566778899aabbccddeeff";
+const std::string kPing = std::string(R"({"type":"ping","token":")") + kToken + "\"}\n";
+const std::string kPong = "{\"ok\":true,\"version\":\"0.3.0\"}\n";
+
+class IpcServerTest : public testing::Test {
+protected:
+    void start(IpcServerOptions options = {}) {
+        if (!options.end_process) options.end_process = [this] { ended_ = true; };
+        Result<std::unique_ptr<IpcServer>> started = IpcServer::start(folder_.path(), kToken, instance_, std::move(options));
+        ASSERT_TRUE(started) << started.error();
+        server_ = std::move(*started);
+    }
+
+    void TearDown() override {
+        server_.reset();
+        EXPECT_EQ(ipc_connection_count.load(), 0);
+    }
+
+    test::TempDir folder_;
+    test::FakeInstance instance_;
+    std::atomic<bool> ended_{false};
+    std::unique_ptr<IpcServer> server_;
+};
+
+TEST_F(IpcServerTest, PortFileNamesPortAndTokenAndOnlyTheUserCanReadIt) {
+    start();
+    std::string content = test::read_file(folder_ / "ipc.port");
+    EXPECT_EQ(content, std::to_string(server_->port()) + " " + kToken);
+    struct stat info {};
+    ASSERT_EQ(::stat((folder_ / "ipc.port").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);  // no temporary left
+}
+
+// A conversation on one connection: each line sent and the reply line (nothing: closed).
+struct Exchange {
+    std::string send;
+    std::optional<std::string> reply;
+};
+
+TEST_F(IpcServerTest, OneConnectionCarriesRequestsUntilAnAuthorisationFailure) {
+    start();
+    const std::vector<std::vector<Exchange>> conversations = {
+        {{kPing, kPong}, {"not json\n", "{\"error\":\"bad json\",\"ok\":false}\n"}, {kPing, kPong}},
+        {{"{\"type\":\"ping\"}\n", "{\"error\":\"unauthorized\",\"ok\":false}\n"}, {kPing, std::nullopt}},
+        {{"{\"type\":\"ping\",\"token\":\"x\"}\n", "{\"error\":\"unauthorized\",\"ok\":false}\n"}, {kPing, std::nullopt}},
+        {{"GET / HTTP/1.1\r\n", std::nullopt}},
+        {{"POST /ipc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + kPing, std::nullopt}},
+        {{"{\"x\":\"\xFF\"}\n", std::nullopt}},
+    };
+    for (std::size_t i = 0; i < conversations.size(); ++i) {
+        IpcTestClient client(server_->port());
+        ASSERT_TRUE(client.connected());
+        for (const Exchange& exchange : conversations[i]) {
+            client.send(exchange.send);
+            EXPECT_EQ(client.read_line(), exchange.reply) << "conversation " << i << ", sent " << exchange.send;
+        }
+    }
+}
+
+TEST_F(IpcServerTest, LastLineWithoutLineFeedIsAnsweredAtTheEndOfData) {
+    start();
+    IpcTestClient client(server_->port());
+    client.send(kPing.substr(0, kPing.size() - 1));
+    client.finish_sending();
+    EXPECT_EQ(client.read_line(), kPong);
+    EXPECT_EQ(client.read_line(), std::nullopt);
+}
+
+TEST_F(IpcServerTest, ThirtyThirdClientIsRefusedAndServedOnceAHandlerEnds) {
+    start();
+    std::vector<std::unique_ptr<IpcTestClient>> clients;
+    for (int i = 0; i < kMaxIpcConnections; ++i) {
+        clients.push_back(std::make_unique<IpcTestClient>(server_->port()));
+        ASSERT_EQ(clients.back()->ask(kPing), kPong) << "client " << i;  // its handler is live
+    }
+    IpcTestClient refused(server_->port());
+    refused.send(kPing);
+    EXPECT_EQ(refused.read_line(), std::nullopt);
+
+    clients.front()->close();
+    ASSERT_TRUE(wait_until([] { return ipc_connection_count.load() < kMaxIpcConnections; }));
+    IpcTestClient later(server_->port());
+    EXPECT_EQ(later.ask(kPing), kPong);
+}
+
+TEST_F(IpcServerTest, ConnectionEndsWhenItHasSentOneMebibyte) {
+    start();
+    IpcTestClient client(server_->port());
+    ASSERT_EQ(client.ask(kPing), kPong);
+    std::string filler(1024 * 1024 - kPing.size() - 1, ' ');
+    EXPECT_EQ(client.ask(filler + "\n"), "{\"error\":\"bad json\",\"ok\":false}\n");
+    client.send(kPing);  // beyond the budget: never read
+    EXPECT_EQ(client.read_line(), std::nullopt);
+}
+
+TEST_F(IpcServerTest, SilentClientIsDroppedAfterTheIdleTimeOut) {
+    IpcServerOptions options;
+    options.idle_timeout = std::chrono::milliseconds(50);
+    start(std::move(options));
+    IpcTestClient client(server_->port());
+    EXPECT_EQ(client.read_line(), std::nullopt);
+    EXPECT_TRUE(wait_until([] { return ipc_connection_count.load() == 0; }));
+}
+
+TEST_F(IpcServerTest, ClientThatLeavesBeforeItsRepliesDoesNotHarmTheServer) {
+    start();
+    {
+        IpcTestClient client(server_->port());
+        std::string many;
+        for (int i = 0; i < 2000; ++i) many += kPing;
+        client.send(many);
+    }  // closed without reading: the server's replies meet a reset connection
+    ASSERT_TRUE(wait_until([] { return ipc_connection_count.load() == 0; }));
+    IpcTestClient next(server_->port());
+    EXPECT_EQ(next.ask(kPing), kPong);
+}
+
+TEST_F(IpcServerTest, QuitSavesAndEndsTheProcessAfterTheDelay) {
+    test::FakeClock clock;
+    IpcServerOptions options;
+    options.clock = &clock;
+    start(std::move(options));
+    IpcTestClient client(server_->port());
+    EXPECT_EQ(client.ask(std::string(R"({"type":"quit","token":")") + kToken + "\"}\n"), "{\"ok\":true}\n");
+    ASSERT_TRUE(wait_until([&] { return ended_.load(); }));
+    EXPECT_EQ(instance_.calls(), (std::vector<std::string>{"quit", "save"}));
+    EXPECT_EQ(clock.sleeps(), std::vector<Clock::duration>{std::chrono::milliseconds(2500)});
+}
+
+TEST_F(IpcServerTest, ShutdownEndsIdleConnectionsAndRemovesItsOwnPortFile) {
+    start();
+    IpcTestClient client(server_->port());
+    ASSERT_EQ(client.ask(kPing), kPong);
+    server_.reset();  // the client is still connected and idle
+    EXPECT_EQ(client.read_line(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "ipc.port"));
+}
+
+TEST_F(IpcServerTest, PortFileOfAnotherInstanceStaysOnShutdown) {
+    start();
+    ASSERT_TRUE(write_ipc_port_file(folder_.path(), IpcEndpoint{4242, "ffffffffffffffffffffffffffffffff"}));
+    server_.reset();
+    EXPECT_EQ(test::read_file(folder_ / "ipc.port"), "4242 ffffffffffffffffffffffffffffffff");
+}
+
+}  // namespace
+}  // namespace qvn

@@ -1,0 +1,44 @@
+#pragma once
+// A raw loopback client for talking to the IPC server line by line in tests.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "host/line_reader.hpp"
+#include "platform/socket.hpp"
+
+namespace qvn::test {
+
+class IpcTestClient {
+public:
+    explicit IpcTestClient(std::uint16_t port) {
+        Result<UniqueFd> connected = connect_to_loopback(port, std::chrono::seconds(5));
+        if (connected) socket_ = std::move(*connected);
+        // A generous limit, so a server that never answers fails the test instead of hanging it.
+        (void)set_receive_timeout(socket_.get(), std::chrono::seconds(30));
+        reader_.emplace(socket_.get(), std::numeric_limits<std::size_t>::max());
+    }
+
+    bool connected() const { return socket_.valid(); }
+    bool send(std::string_view text) { return send_all(socket_.get(), text); }
+    void finish_sending() { shut_down_sending(socket_.get()); }
+    void close() { socket_.reset(); }
+
+    // The next reply line, or nothing when the server closed the connection.
+    std::optional<std::string> read_line() { return reader_->read_line(); }
+
+    std::optional<std::string> ask(std::string_view line) {
+        if (!send(line)) return std::nullopt;
+        return read_line();
+    }
+
+private:
+    UniqueFd socket_;
+    std::optional<LineReader> reader_;
+};
+
+}  // namespace qvn::test
