@@ -53,6 +53,5 @@ std::optional<std::string> read_small_file(const std::filesystem::path& file) {
     }
 }
 
-bool remove_file(const std::filesystem::path& file) { return ::unlink(file.c_str()) == 0; }
 
 }  // namespace qvn

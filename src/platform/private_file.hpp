@@ -16,7 +16,5 @@ Result<void> write_private_file(const std::filesystem::path& file, std::string_v
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> read_small_file(const std::filesystem::path& file);
 
-// Deletes a file; false when it could not be deleted.
-bool remove_file(const std::filesystem::path& file);
-
 }  // namespace qvn
+
