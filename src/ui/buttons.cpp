@@ -45,7 +45,8 @@ Response show_action_button(const Palette& palette, std::string_view label, Butt
     }
     DrawListPainter painter = window_painter();
     painter.fill_rect(min, max, 10.0f, colors.fill);
-    detail::paint_centered_text(painter, services.fonts.get(kBoldFamily, 13.5f), (min + max) * 0.5f, colors.label, label);
+    detail::paint_centered_text(painter, services.fonts.get(kBoldFamily, 13.5f), (min + max) * 0.5f, colors.label,
+                                detail::shown_label(label));
     return response;
 }
 
@@ -63,7 +64,8 @@ Rgba pill_button_fill(const Palette& palette, bool primary, bool hovered, bool p
 Response show_pill_button(const Palette& palette, std::string_view label, bool primary, float height) {
     const FontRef font = ui_services().fonts.get(primary ? kBoldFamily : kProportionalFamily,
                                                  pill_button_font_size(primary, height));
-    const float width = pill_button_width(detail::text_width(font, label), height);
+    const std::string_view shown = detail::shown_label(label);
+    const float width = pill_button_width(detail::text_width(font, shown), height);
     const ImGuiID id = ImGui::GetID(label.data(), label.data() + label.size());
     Response response = detail::allocate(ImVec2(width, height), id, detail::Sense::Click);
 
@@ -71,7 +73,7 @@ Response show_pill_button(const Palette& palette, std::string_view label, bool p
     painter.fill_rect(response.min, response.max, whole_corner_radius(height / 2.0f),
                       pill_button_fill(palette, primary, response.hovered, response.pressed));
     detail::paint_centered_text(painter, font, (response.min + response.max) * 0.5f, primary ? kWhite : palette.text,
-                                label);
+                                shown);
     return response;
 }
 

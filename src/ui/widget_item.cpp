@@ -15,7 +15,8 @@ Response interact(const ImRect& rect, ImGuiID id, Sense sense) {
         response.pressed = held && hovered;
         if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     } else {
-        response.hovered = ImGui::ItemHoverable(rect, id);
+        // Hover-only areas never claim the hovered id, so controls inside them still get clicks.
+        response.hovered = ImGui::IsItemHovered();
     }
     return response;
 }
@@ -38,6 +39,11 @@ ScopedFont::~ScopedFont() {
     // Restored first: popping re-reads the scale when the font below is this same font.
     font_->Scale = old_scale_;
     ImGui::PopFont();
+}
+
+std::string_view shown_label(std::string_view label) {
+    const std::size_t hidden = label.find("##");
+    return hidden == std::string_view::npos ? label : label.substr(0, hidden);
 }
 
 float text_width(FontRef font, std::string_view text) {

@@ -30,6 +30,9 @@ private:
     float old_scale_;
 };
 
+// The visible part of a label: text after "##" only tells widgets with equal labels apart.
+std::string_view shown_label(std::string_view label);
+
 // The width of `text` laid out on one line.
 float text_width(FontRef font, std::string_view text);
 // Paints `text` centred on `center`.
