@@ -1,6 +1,8 @@
 #include "ui/png_file.hpp"
 
-#include "stb_image_write.h"
+#include <fstream>
+
+#include "logo/png.hpp"
 
 namespace qvn {
 
@@ -9,9 +11,11 @@ Result<void> write_png_file(const std::filesystem::path& path, int width, int he
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return fail("Bad image size");
     }
-    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
-        return fail("Cannot write " + path.string());
-    }
+    const std::vector<std::uint8_t> png = encode_png(width, height, rgba);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) return fail("Cannot write " + path.string());
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "ui/animation.hpp"
 #include "ui/font_set.hpp"
 #include "ui/repaint.hpp"
+#include "ui/texture.hpp"
 #include "ui/visuals.hpp"
 
 namespace qvn {
@@ -21,6 +22,7 @@ struct UiServices {
     Visuals visuals;
     AnimationStore animations;
     RepaintScheduler repaint;
+    TextureStore textures;  // needs the window's graphics context to upload and release
     bool dark = false;               // the base theme in effect
     float pixels_per_point = 1.0f;   // the zoom factor
 

@@ -65,6 +65,8 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
 }
 
 WindowHost::~WindowHost() {
+    if (window_ != nullptr) glfwMakeContextCurrent(window_);
+    if (services_) services_->textures.clear();
     if (context_ != nullptr) {
         ImGui::SetCurrentContext(context_);
         ImGui_ImplOpenGL3_Shutdown();
