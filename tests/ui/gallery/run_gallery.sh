@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the widget gallery on a display (a private Xvfb when none is set) and checks its screenshots.
+set -euo pipefail
+gallery=$1
+checker=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+export LIBGL_ALWAYS_SOFTWARE=1
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1920x1200x24" "$gallery" "$out"
+else
+  "$gallery" "$out"
+fi
+"$checker" "$out" 820 540
