@@ -7,6 +7,10 @@ out=$3
 rm -rf "$out"
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
+# The software GL driver is unloaded at exit with a few allocations of its own still live, which
+# the leak checker reports without a module to suppress by; our code's leaks are covered by the
+# headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1920x1200x24" "$gallery" "$out"
 else
