@@ -7,6 +7,9 @@ out=$3
 rm -rf "$out"
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
+# The software renderer draws on the calling thread: no driver threads to race with (the thread
+# checker cannot see into the driver) and less load on a shared machine.
+export LP_NUM_THREADS=0
 # The software GL driver is unloaded at exit with a few allocations of its own still live, which
 # the leak checker reports without a module to suppress by; our code's leaks are covered by the
 # headless tests.
