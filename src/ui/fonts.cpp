@@ -1,0 +1,108 @@
+#include "ui/fonts.hpp"
+
+#include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "ui/embedded_fonts.hpp"
+
+namespace qvn {
+
+const std::vector<std::string>& FontDefinitions::family(std::string_view name) const {
+    static const std::vector<std::string> kNone;
+    const auto it = families.find(std::string(name));
+    return it == families.end() ? kNone : it->second;
+}
+
+FontDefinitions default_font_definitions() {
+    FontDefinitions defs;
+    defs.font_data[kToolkitDefaultFont] = FontData{};
+    defs.families[kProportionalFamily] = {kToolkitDefaultFont};
+    defs.families[kMonospaceFamily] = {kToolkitDefaultFont};
+    return defs;
+}
+
+std::vector<std::string> font_family_list(const std::string& first, const std::vector<std::string>& defaults,
+                                          const std::vector<std::string>& fallbacks) {
+    std::vector<std::string> list{first};
+    list.insert(list.end(), defaults.begin(), defaults.end());
+    list.insert(list.end(), fallbacks.begin(), fallbacks.end());
+    return list;
+}
+
+std::vector<std::filesystem::path> system_fallback_font_paths() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+            "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
+}
+
+namespace {
+
+std::shared_ptr<const std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad() || bytes.empty()) return nullptr;
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+}
+
+}  // namespace
+
+FontDefinitions build_font_definitions(bool load_system_fallbacks,
+                                       std::span<const std::filesystem::path> fallback_paths) {
+    FontDefinitions defs = default_font_definitions();
+    const std::vector<std::string> defaults = defs.family(kProportionalFamily);
+
+    defs.font_data["inter"] = FontData{inter_regular_font(), nullptr};
+    defs.font_data["inter-semibold"] = FontData{inter_semibold_font(), nullptr};
+    defs.font_data["inter-display"] = FontData{inter_display_semibold_font(), nullptr};
+
+    std::vector<std::string> fallbacks;
+    if (load_system_fallbacks) {
+        for (std::size_t i = 0; i < fallback_paths.size(); ++i) {
+            auto bytes = read_whole_file(fallback_paths[i]);
+            if (!bytes) continue;
+            std::string name = fmt::format("fallback-{}", i);
+            defs.font_data[name] = FontData{std::span<const std::uint8_t>(*bytes), bytes};
+            fallbacks.push_back(std::move(name));
+        }
+    }
+
+    defs.families[kProportionalFamily] = font_family_list("inter", defaults, fallbacks);
+    defs.families[kBoldFamily] = font_family_list("inter-semibold", defaults, fallbacks);
+    defs.families[kDisplayFamily] = font_family_list("inter-display", defaults, fallbacks);
+    return defs;
+}
+
+FontDefinitions build_font_definitions(bool load_system_fallbacks) {
+    const std::vector<std::filesystem::path> paths = system_fallback_font_paths();
+    return build_font_definitions(load_system_fallbacks, paths);
+}
+
+bool text_needs_fallback_fonts(std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::uint32_t cp = lead;
+        std::size_t extra = 0;
+        if (lead >= 0xf0) {
+            cp = lead & 0x07u;
+            extra = 3;
+        } else if (lead >= 0xe0) {
+            cp = lead & 0x0fu;
+            extra = 2;
+        } else if (lead >= 0xc0) {
+            cp = lead & 0x1fu;
+            extra = 1;
+        }
+        ++i;
+        for (std::size_t k = 0; k < extra && i < utf8.size(); ++k, ++i) {
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3fu);
+        }
+        if ((cp >= 0x0590 && cp <= 0x1dff) || (cp >= 0x2e80 && cp <= 0xffef) || cp >= 0x20000) return true;
+    }
+    return false;
+}
+
+}  // namespace qvn

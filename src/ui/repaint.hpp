@@ -1,0 +1,37 @@
+#pragma once
+// Repaint requests for a window that draws only when needed: "now" from any thread, and "after
+// a delay" from the window thread, of which the earliest wins.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace qvn {
+
+class RepaintScheduler {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `wake` interrupts the window loop's wait for events; it must be callable from any thread.
+    explicit RepaintScheduler(std::function<void()> wake = {}) : wake_(std::move(wake)) {}
+
+    // Thread-safe: asks for a frame as soon as possible.
+    void request_repaint();
+    // Asks for a frame at `now + delay` at the latest; an earlier request stays.
+    void request_repaint_after(Clock::duration delay, Clock::time_point now);
+
+    // Called by the loop at the start of a frame: clears what this frame satisfies.
+    void begin_frame();
+    bool repaint_requested() const { return requested_.load(); }
+    std::optional<Clock::time_point> deadline() const;
+
+private:
+    std::function<void()> wake_;
+    std::atomic<bool> requested_{false};
+    mutable std::mutex mutex_;
+    std::optional<Clock::time_point> deadline_;
+};
+
+}  // namespace qvn

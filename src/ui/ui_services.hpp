@@ -1,0 +1,51 @@
+#pragma once
+// What the widgets of one GUI context share: fonts, visuals, timed transitions and repaint
+// requests. The window host (or the headless harness) owns it and attaches it to its context.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "ui/animation.hpp"
+#include "ui/font_set.hpp"
+#include "ui/repaint.hpp"
+#include "ui/texture.hpp"
+#include "ui/visuals.hpp"
+
+namespace qvn {
+
+struct UiServices {
+    // `wake` interrupts the window loop's wait; callable from any thread.
+    explicit UiServices(std::function<void()> wake = {}) : repaint(std::move(wake)) {}
+
+    FontSet fonts;
+    Visuals visuals;
+    AnimationStore animations;
+    RepaintScheduler repaint;
+    TextureStore textures;  // needs the window's graphics context to upload and release
+    bool dark = false;               // the base theme in effect
+    float pixels_per_point = 1.0f;   // the zoom factor
+
+    // Asks for a frame after `delay` of the context's time.
+    void request_repaint_after(std::chrono::milliseconds delay);
+
+    // Font set and zoom changes take effect from the next frame on.
+    void replace_fonts(FontDefinitions defs);
+    void set_zoom(float factor);
+    // Called between frames: rebuilds the atlas when fonts or zoom changed; true when it did, so
+    // the renderer must upload the atlas again.
+    bool apply_pending_fonts(ImFontAtlas& atlas);
+
+private:
+    std::optional<FontDefinitions> pending_fonts_;
+    bool fonts_dirty_ = false;
+};
+
+// The services of the current GUI context; only valid during a frame of a context set up by the
+// window host or the headless harness.
+UiServices& ui_services();
+
+// Attaches `services` to the current GUI context.
+void attach_ui_services(UiServices& services);
+
+}  // namespace qvn
