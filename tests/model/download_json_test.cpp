@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "model/download_json.hpp"
@@ -18,14 +19,17 @@ using namespace std::chrono_literals;
 class DownloadJson : public ::testing::Test {
 protected:
     void SetUp() override { use_time_zone("UTC0"); }
-    void TearDown() override { ::tzset(); }
-
-    void use_time_zone(const std::string& zone) {
-        env_.set("TZ", zone);
+    void TearDown() override {
+        env_.reset();  // restores TZ
         ::tzset();
     }
 
-    test::ScopedEnv env_;
+    void use_time_zone(const std::string& zone) {
+        env_->set("TZ", zone);
+        ::tzset();
+    }
+
+    std::unique_ptr<test::ScopedEnv> env_ = std::make_unique<test::ScopedEnv>();
 };
 
 Result<Download> read_download_text(const std::string& text) {

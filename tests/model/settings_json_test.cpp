@@ -139,6 +139,9 @@ TEST_F(SettingsJson, UiScaleTexts) {
         {"0.75", 0.75f, "0.75"},
         {"-3", -3.0f, "-3.0"},
         {"1e39", 1.0f, "1.0"},  // too large for a float: kept usable instead of unreadable
+        {"-1e39", 1.0f, "1.0"},
+        {"3.4028235e38", 3.4028235e38f, "3.4028235e38"},
+        {"1e-50", 0.0f, "0.0"},
     };
     for (const Case& c : cases) {
         auto read = read_text(std::string(R"({"ui_scale":)") + c.json + "}");
