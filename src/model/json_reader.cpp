@@ -416,7 +416,7 @@ bool JsonReader::parse_string(std::string* out) {
         if (out) out->append(text_, start, index_ - start);
         ++index_;
         if (c == '"') {
-            if (out && !is_valid_utf8(*out)) return fail_here(json_error::kInvalidCodePoint);
+            if (out && !utf8::is_valid(*out)) return fail_here(json_error::kInvalidCodePoint);
             return true;
         }
         if (c != '\\') return fail_here(json_error::kControlCharacter);
@@ -474,7 +474,7 @@ bool JsonReader::parse_unicode_escape(std::string& out) {
     if (!decode_hex_escape(first)) return false;
     if (first >= 0xDC00 && first <= 0xDFFF) return fail_here(json_error::kLoneLeadingSurrogate);
     if (first < 0xD800 || first > 0xDBFF) {
-        append_utf8(out, first);
+        utf8::append(out, first);
         return true;
     }
     // A leading surrogate must be followed by an escaped trailing one.
@@ -486,7 +486,7 @@ bool JsonReader::parse_unicode_escape(std::string& out) {
     std::uint16_t second = 0;
     if (!decode_hex_escape(second)) return false;
     if (second < 0xDC00 || second > 0xDFFF) return fail_here(json_error::kLoneLeadingSurrogate);
-    append_utf8(out, 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) + (second - 0xDC00));
+    utf8::append(out, 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) + (second - 0xDC00));
     return true;
 }
 

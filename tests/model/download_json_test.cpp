@@ -199,7 +199,7 @@ TEST_F(DownloadJson, RecordRuleErrors) {
         {R"({"id":-5})", "invalid value: integer `-5`, expected u64 at line 1 column 8"},
         {R"({"id":-0})", "invalid type: floating point `-0.0`, expected u64 at line 1 column 8"},
         {R"({"id":18446744073709551616})",
-         "invalid type: floating point `1.8446744073709552e19`, expected u64 at line 1 column 26"},
+         "invalid type: floating point `18446744073709552000.0`, expected u64 at line 1 column 26"},
         {R"({"id":"1"})", "invalid type: string \"1\", expected u64 at line 1 column 9"},
         {R"({"url":5})", "invalid type: integer `5`, expected a string at line 1 column 8"},
         {R"({"dir":true})", "invalid type: boolean `true`, expected path string at line 1 column 11"},

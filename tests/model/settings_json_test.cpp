@@ -181,6 +181,11 @@ TEST(FloatText, ShortestRoundTripLayout) {
         {0.0001, "0.0001"},  {1e-5, "0.00001"}, {1e-6, "1e-6"},    {-2.5e-10, "-2.5e-10"},        {0.1 + 0.2, "0.30000000000000004"},
     };
     for (const auto& [value, text] : doubles) EXPECT_EQ(shortest_text(value), text) << text;
+
+    const std::pair<double, const char*> plain[] = {
+        {1e21, "1000000000000000000000.0"}, {1.25e-7, "0.000000125"}, {-2.0, "-2.0"}, {0.0, "0.0"},
+    };
+    for (const auto& [value, text] : plain) EXPECT_EQ(plain_text(value), text) << text;
 }
 
 }  // namespace
