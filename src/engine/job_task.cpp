@@ -92,7 +92,6 @@ bool wait_for_previous_jobs(Engine& engine, const std::vector<JobShared>& previo
 void run_download_job(const std::shared_ptr<Engine>& engine, std::vector<JobShared> previous,
                       std::uint64_t id, std::uint64_t generation, JobShared job,
                       std::shared_ptr<RateLimiter> limiter) {
-    LiveWorkerGuard alive(job.live_workers);
     const std::stop_token cancel = job.cancel.get_token();
     wait_for_previous_jobs(*engine, previous, cancel);
     previous.clear();

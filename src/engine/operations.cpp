@@ -71,9 +71,12 @@ void start_download(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,
     }
 
     auto limiter = std::make_shared<RateLimiter>(engine->clock, speed_limit);
+    // The job task counts as live from its spawn, so a job stopped before its thread first ran is
+    // still waited for; the count goes when the task's closure is released (run or dropped).
+    auto alive = std::make_shared<LiveWorkerGuard>(shared.live_workers);
     TaskHandle task = runtime.spawn(
-        shared.cancel, [engine, previous = std::move(previous), id, generation, shared,
-                        limiter](std::stop_token) mutable {
+        shared.cancel, [engine, previous = std::move(previous), id, generation, shared, limiter,
+                        alive = std::move(alive)](std::stop_token) mutable {
             run_download_job(engine, std::move(previous), id, generation, shared, limiter);
         });
     engine->jobs[id] = RunningJob{std::move(task), std::move(limiter), std::move(shared), generation};
