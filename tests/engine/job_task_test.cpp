@@ -95,13 +95,13 @@ TEST(DownloadJob, CompletingWithoutAKnownSizeKeepsTheCount) {
 
 TEST(DownloadJob, FailuresShowTheirMessageAndAStrayCancelNeverLeavesItBusy) {
     struct Case {
-        JobFailure failure;
+        DownloadError failure;
         std::string shown;
     };
     const Case cases[] = {
-        {{"Connection timed out", false}, "Connection timed out"},
+        {{"Connection timed out"}, "Connection timed out"},
         // The body says "cancelled" although nobody stopped the job.
-        {{"cancelled", true}, "The download stopped unexpectedly. Try starting it again."},
+        {make_cancelled_error(), "The download stopped unexpectedly. Try starting it again."},
     };
     for (const Case& c : cases) {
         ScriptedBody body;
@@ -154,7 +154,7 @@ TEST(DownloadJob, AReplacedJobIsWaitedForAndItsOutcomeDropped) {
     test::Gate old_job_finishing;
     ScriptedBody body;
     body.runs = {{false, &old_job_finishing, {}},  // would complete the download
-                 {false, nullptr, fail(JobFailure{"Disk error: No space left on device"})}};
+                 {false, nullptr, fail(DownloadError{"Disk error: No space left on device"})}};
     EngineHarness harness(options_with(body));
     const auto id = harness.add_record(Status::Queued);
     start_download(harness.engine, *harness.runtime, id, false);

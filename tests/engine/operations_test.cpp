@@ -167,7 +167,7 @@ TEST(RemoveDownload, WaitsForTheStoppedJobBeforeDeletingItsPartFile) {
         never.wait(job.cancel.get_token());
         still_writing.wait();  // ignores the stop, like code that is finishing a write
         log.add("job ended");
-        return fail(JobFailure{"cancelled", true});
+        return fail(make_cancelled_error());
     };
     EngineHarness harness(std::move(options));
     const auto id = harness.add_record(Status::Queued, "a.bin");
