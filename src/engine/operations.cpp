@@ -194,6 +194,19 @@ void write_state_snapshot(Engine& engine, const StateSnapshot& snapshot) {
 
 void save_state(Engine& engine) { write_state_snapshot(engine, take_state_snapshot(engine)); }
 
+void spawn_link_check(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, LinkCheckRequest request,
+                      std::shared_ptr<LinkCheckSlot> slot) {
+    runtime.spawn([engine, request = std::move(request), slot = std::move(slot)](std::stop_token stop) {
+        std::string user_agent;
+        {
+            std::lock_guard lock(engine->state_mutex);
+            user_agent = engine->state.settings.user_agent;
+        }
+        slot->store(check_link(*engine->http_client, request, user_agent, stop));
+        engine->request_repaint();
+    });
+}
+
 std::vector<std::shared_ptr<std::atomic<std::uint64_t>>> collect_network_counters(
     Engine& engine, const std::vector<std::string>& network_names) {
     std::vector<std::shared_ptr<std::atomic<std::uint64_t>>> counters;

@@ -4,6 +4,7 @@
 
 #include "engine/operations.hpp"
 #include "engine_harness.hpp"
+#include "support/http_test_server.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn {
@@ -205,6 +206,26 @@ TEST(LiveConnections, AdjustNeverGoesBelowZeroAndIgnoresCancelledJobs) {
     cancel.request_stop();
     adjust_live_connections(*harness.engine, id, cancel.get_token(), -1);
     EXPECT_EQ(harness.record(id).open_connections, 2);
+}
+
+TEST(SpawnLinkCheck, FillsTheSlotWithTheSettingsUserAgentAndRepaints) {
+    test::HttpTestServer server;
+    server.route("/big.iso", test::RouteConfig{.size = 4096});
+    EngineHarness harness(EngineHarness::without_scheduler());
+    {
+        std::lock_guard lock(harness.engine->state_mutex);
+        harness.engine->state.settings.user_agent = "Agent/9";
+    }
+    std::atomic<int> repaints{0};
+    harness.engine->set_repaint([&] { ++repaints; });
+    auto slot = std::make_shared<LinkCheckSlot>();
+    spawn_link_check(harness.engine, *harness.runtime, LinkCheckRequest{server.url("/big.iso"), {}, {}, {}}, slot);
+    ASSERT_TRUE(test::eventually([&] { return repaints > 0; }));
+    const auto info = slot->result();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, 4096u);
+    EXPECT_TRUE(info->resumable);
+    EXPECT_EQ(server.requests("/big.iso").at(0).header("User-Agent"), "Agent/9");
 }
 
 TEST(NetworkCounters, AreSharedPerNameAndKeptInOrder) {
