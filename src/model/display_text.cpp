@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -35,17 +36,20 @@ std::string format_speed(double bytes_per_second) {
     return format_size(saturating_to_u64(bytes_per_second)) + "/s";
 }
 
-std::string format_time_left(std::uint64_t seconds) {
-    if (seconds < 60) return fmt::format("{}s left", seconds);
-    if (seconds < 3600) return fmt::format("{}m {}s left", seconds / 60, seconds % 60);
-    return fmt::format("{}h {}m left", seconds / 3600, seconds % 3600 / 60);
+namespace {
+
+// Whole seconds, minutes and seconds, or hours and minutes, with no zero padding.
+std::string format_duration(std::uint64_t seconds, std::string_view suffix) {
+    if (seconds < 60) return fmt::format("{}s{}", seconds, suffix);
+    if (seconds < 3600) return fmt::format("{}m {}s{}", seconds / 60, seconds % 60, suffix);
+    return fmt::format("{}h {}m{}", seconds / 3600, seconds % 3600 / 60, suffix);
 }
 
-std::string format_elapsed(std::uint64_t seconds) {
-    if (seconds < 60) return fmt::format("{}s", seconds);
-    if (seconds < 3600) return fmt::format("{}m {}s", seconds / 60, seconds % 60);
-    return fmt::format("{}h {}m", seconds / 3600, seconds % 3600 / 60);
-}
+}  // namespace
+
+std::string format_time_left(std::uint64_t seconds) { return format_duration(seconds, " left"); }
+
+std::string format_elapsed(std::uint64_t seconds) { return format_duration(seconds, ""); }
 
 std::string format_quality_label(const QualityOption& option) {
     if (!option.size) return option.label;

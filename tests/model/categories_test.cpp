@@ -12,15 +12,8 @@ struct CategoryCase {
     Category expected;
 };
 
-class CategoryForFileName : public testing::TestWithParam<CategoryCase> {};
-
-TEST_P(CategoryForFileName, GivesTheTablesCategory) {
-    EXPECT_EQ(category_for_file_name(GetParam().name), GetParam().expected) << GetParam().name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryGroup, CategoryForFileName,
-    testing::Values(
+TEST(CategoryForFileName, EveryGroupAndTheNamesThatMatchNothing) {
+    const CategoryCase cases[] = {
         // Each length group of the table, first and last entry.
         CategoryCase{"clip.ts", Category::Video}, CategoryCase{"notes.md", Category::Documents},
         CategoryCase{"a.7z", Category::Compressed}, CategoryCase{"a.xz", Category::Compressed},
@@ -45,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         CategoryCase{"a.c", Category::Other}, CategoryCase{"a.mp4x", Category::Other},
         CategoryCase{"a.appimagex", Category::Other}, CategoryCase{"", Category::Other},
         // A non-ASCII capital is not lower-cased: "MP\u00C4" must not become anything.
-        CategoryCase{"a.\xC3\x84" "vi", Category::Other}, CategoryCase{"a.mp4 ", Category::Other}));
+        CategoryCase{"a.\xC3\x84" "vi", Category::Other}, CategoryCase{"a.mp4 ", Category::Other}};
+    for (const auto& c : cases) EXPECT_EQ(category_for_file_name(c.name), c.expected) << c.name;
+}
 
 }  // namespace
 }  // namespace qvn
