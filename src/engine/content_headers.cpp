@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/utf8_text.hpp"
+#include "engine/percent_decode.hpp"
+#include "model/utf8.hpp"
 
 namespace qvn {
 namespace {
@@ -62,8 +63,8 @@ std::string decode_extended_value(std::string_view value) {
         encoded = value.substr(second + 1);
     }
     const std::string bytes = percent_decode(encoded);
-    if (charset == "latin1" || charset == "iso-8859-1") return latin1_to_utf8(bytes);
-    return utf8_lossy(bytes);
+    if (charset == "latin1" || charset == "iso-8859-1") return utf8::from_latin1(bytes);
+    return utf8::make_valid(bytes);
 }
 
 // A decimal unsigned 64-bit number with an optional "+"; nothing on any other text or overflow.
@@ -90,7 +91,7 @@ std::optional<std::string> parse_content_disposition(const std::optional<std::st
             std::string name(trim_quotes(raw));
             if (name.find('%') != std::string::npos) {
                 std::string decoded = percent_decode(name);
-                if (is_valid_utf8(decoded)) name = std::move(decoded);
+                if (utf8::is_valid(decoded)) name = std::move(decoded);
             }
             plain = std::move(name);
         } else if (key == "filename*") {

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "engine/http/url_parts.hpp"
-#include "engine/utf8_text.hpp"
+#include "engine/percent_decode.hpp"
+#include "model/utf8.hpp"
 
 namespace qvn {
 namespace {
@@ -29,14 +30,14 @@ char32_t previous_code_point(std::string_view text, std::size_t end, std::size_t
     start = end - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::size_t pos = start;
-    return next_code_point(text, pos);
+    return utf8::next_code_point(text, pos);
 }
 
 std::string_view trim_white_space(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = begin;
-        if (!is_white_space(next_code_point(text, next))) break;
+        if (!is_white_space(utf8::next_code_point(text, next))) break;
         begin = next;
     }
     std::size_t end = text.size();
@@ -89,12 +90,12 @@ std::string cut_to_length(std::string name) {
 }  // namespace
 
 std::string sanitize_file_name(std::string_view text) {
-    const std::string valid = utf8_lossy(text);
+    const std::string valid = utf8::make_valid(text);
     std::string replaced;
     replaced.reserve(valid.size());
     for (std::size_t pos = 0; pos < valid.size();) {
         const std::size_t start = pos;
-        const char32_t c = next_code_point(valid, pos);
+        const char32_t c = utf8::next_code_point(valid, pos);
         if (is_replaced(c)) {
             replaced.push_back('_');
         } else {
@@ -115,7 +116,7 @@ std::string file_name_from_url(std::string_view address) {
         while (!path.empty() && path.back() == '/') path.remove_suffix(1);
         segment = path.substr(path.rfind('/') + 1);
     }
-    std::string name = sanitize_file_name(utf8_lossy(percent_decode(segment)));
+    std::string name = sanitize_file_name(utf8::make_valid(percent_decode(segment)));
     if (!name.empty()) return name;
     if (!url->host.empty()) return url->host + ".html";
     return "download";

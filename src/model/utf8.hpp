@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 checks shared by the JSON reader and writer.
+// UTF-8 checks, repairs and conversions: the one place that knows the encoding's rules.
 
 #include <cstddef>
 #include <string>
@@ -18,5 +18,11 @@ std::string make_valid(std::string_view text);
 
 // Appends the UTF-8 form of a Unicode scalar value.
 void append(std::string& out, char32_t code_point);
+
+// Reads the code point at `pos` of valid UTF-8 and advances `pos` past it.
+char32_t next_code_point(std::string_view text, std::size_t& pos);
+
+// Each byte taken as the character of the same number (ISO-8859-1), written as UTF-8.
+std::string from_latin1(std::string_view bytes);
 
 }  // namespace qvn::utf8
