@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/file_names.hpp"
 #include "model/categories.hpp"
 
 namespace qvn {
@@ -38,43 +39,6 @@ std::optional<std::string> url_part(CURLU* url, CURLUPart part) {
         return std::nullopt;
     }
     return std::string(value.text);
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-            hex_value(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The name a download of this path would get, as far as its extension is concerned: the last
-// non-empty path segment, percent-decoded, without surrounding blanks and then dots.
-std::string file_name_of_path(std::string_view path) {
-    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-    const auto slash = path.rfind('/');
-    std::string name = percent_decode(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    std::string_view trimmed = name;
-    while (!trimmed.empty() && is_blank(trimmed.front())) trimmed.remove_prefix(1);
-    while (!trimmed.empty() && is_blank(trimmed.back())) trimmed.remove_suffix(1);
-    while (!trimmed.empty() && trimmed.front() == '.') trimmed.remove_prefix(1);
-    while (!trimmed.empty() && trimmed.back() == '.') trimmed.remove_suffix(1);
-    return std::string(trimmed);
 }
 
 std::string_view strip_repeated_prefix(std::string_view host, std::string_view prefix) {
@@ -110,8 +74,7 @@ bool is_video_page_url(std::string_view link) {
     trimmed = strip_repeated_prefix(trimmed, "m.");
 
     // A link to a file on such a site is a plain download, not a page.
-    const auto path = url_part(url.get(), CURLUPART_PATH);
-    const std::string name = path ? file_name_of_path(*path) : std::string();
+    const std::string name = file_name_from_url(link);
     if (name.find('.') != std::string::npos && category_for_file_name(name) != Category::Other) {
         return false;
     }
