@@ -1,13 +1,11 @@
 #include "engine/video_page.hpp"
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include <curl/curl.h>
-
 #include "engine/file_names.hpp"
+#include "engine/http/url_parts.hpp"
 #include "model/categories.hpp"
 
 namespace qvn {
@@ -22,24 +20,6 @@ constexpr std::array<std::string_view, 30> kVideoSites{
     "pinterest.com",  "tumblr.com",  "linkedin.com",  "bitchute.com",    "odysee.com",
     "mixcloud.com",   "kick.com",    "imgur.com",     "9gag.com",        "ted.com",
 };
-
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
-
-struct CurlText {
-    char* text = nullptr;
-    ~CurlText() { curl_free(text); }
-};
-
-std::optional<std::string> url_part(CURLU* url, CURLUPart part) {
-    CurlText value;
-    if (curl_url_get(url, part, &value.text, 0) != CURLUE_OK || value.text == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(value.text);
-}
 
 std::string_view strip_repeated_prefix(std::string_view host, std::string_view prefix) {
     while (host.starts_with(prefix)) host.remove_prefix(prefix.size());
@@ -59,18 +39,13 @@ bool is_known_site(std::string_view host) {
 }  // namespace
 
 bool is_video_page_url(std::string_view link) {
-    UrlHandle url(curl_url());
-    if (!url) return false;
-    const std::string text(link);
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        return false;
-    }
-    auto host = url_part(url.get(), CURLUPART_HOST);
-    if (!host || host->empty()) return false;
-    for (char& c : *host) {
+    std::optional<UrlParts> url = parse_url(link);
+    if (!url || url->host.empty()) return false;
+    std::string host = std::move(url->host);
+    for (char& c : host) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    std::string_view trimmed = strip_repeated_prefix(*host, "www.");
+    std::string_view trimmed = strip_repeated_prefix(host, "www.");
     trimmed = strip_repeated_prefix(trimmed, "m.");
 
     // A link to a file on such a site is a plain download, not a page.
