@@ -7,8 +7,9 @@
 #include <fmt/format.h>
 
 #include "model/utf8.hpp"
+#include "platform/durable_file.hpp"
 #include "platform/file_removal.hpp"
-#include "platform/private_file.hpp"
+#include "platform/whole_file.hpp"
 
 namespace qvn {
 
@@ -65,7 +66,7 @@ Result<void> write_ipc_port_file(const std::filesystem::path& data_folder, const
 }
 
 std::optional<IpcEndpoint> read_ipc_port_file(const std::filesystem::path& data_folder) {
-    std::optional<std::string> text = read_small_file(data_folder / kIpcPortFileName);
+    std::optional<std::string> text = read_whole_file(data_folder / kIpcPortFileName);
     if (!text || !utf8::is_valid(*text)) return std::nullopt;
     std::vector<std::string_view> words = split_words(*text);
     if (words.empty()) return std::nullopt;

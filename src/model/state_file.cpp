@@ -13,11 +13,7 @@ void StateFile::save(std::uint64_t generation, const Persisted& snapshot) {
 
     const Result<std::string> text = write_state_json(snapshot);
     if (!text) return;
-    const std::filesystem::path temporary = data_dir_ / kStateTempFileName;
-    if (!write_file_synced(temporary, *text, 0600)) return;
-    if (!rename_replacing(temporary, data_dir_ / kStateFileName)) return;
-    // The rename is done; a failed folder flush only weakens durability across a power cut.
-    (void)sync_folder(data_dir_);
+    if (!replace_file(data_dir_ / kStateFileName, data_dir_ / kStateTempFileName, *text, 0600)) return;
     last_saved_generation_ = generation;
 }
 

@@ -8,7 +8,9 @@
 
 #include <fmt/core.h>
 
+#include "platform/file_removal.hpp"
 #include "platform/system_error.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace qvn {
 namespace {
@@ -17,49 +19,12 @@ std::string failure_text(std::string_view what, const std::filesystem::path& pat
     return fmt::format("{} {}: {}", what, path.string(), system_error_text(errno));
 }
 
-// Closes a descriptor at the end of its scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and reports whether the close succeeded.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    return content;
-}
-
 Result<void> write_file_synced(const std::filesystem::path& file, std::string_view content, unsigned mode) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode)));
-    if (!fd.valid()) return fail(failure_text("cannot create", file));
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                       static_cast<mode_t>(mode)));
+    if (!fd) return fail(failure_text("cannot create", file));
     // An existing file keeps its old mode through open(); set ours.
     if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) return fail(failure_text("cannot protect", file));
     std::size_t written = 0;
@@ -70,7 +35,7 @@ Result<void> write_file_synced(const std::filesystem::path& file, std::string_vi
         written += static_cast<std::size_t>(put);
     }
     if (::fsync(fd.get()) != 0) return fail(failure_text("cannot flush", file));
-    if (!fd.close()) return fail(failure_text("cannot close", file));
+    if (::close(fd.release()) != 0) return fail(failure_text("cannot close", file));
     return {};
 }
 
@@ -81,10 +46,29 @@ Result<void> rename_replacing(const std::filesystem::path& from, const std::file
 
 Result<void> sync_folder(const std::filesystem::path& folder) {
     const std::filesystem::path target = folder.empty() ? std::filesystem::path(".") : folder;
-    FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid()) return fail(failure_text("cannot open", target));
+    UniqueFd fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) return fail(failure_text("cannot open", target));
     if (::fsync(fd.get()) != 0) return fail(failure_text("cannot flush", target));
     return {};
+}
+
+Result<void> replace_file(const std::filesystem::path& file, const std::filesystem::path& temporary,
+                          std::string_view content, unsigned mode) {
+    Result<void> replaced = write_file_synced(temporary, content, mode);
+    if (replaced) replaced = rename_replacing(temporary, file);
+    if (!replaced) {
+        (void)remove_file(temporary);
+        return replaced;
+    }
+    // The rename is done; a failed folder flush only weakens durability across a power cut.
+    (void)sync_folder(file.parent_path());
+    return {};
+}
+
+Result<void> write_private_file(const std::filesystem::path& file, std::string_view content) {
+    std::filesystem::path temporary = file;
+    temporary += fmt::format(".{}.tmp", ::getpid());
+    return replace_file(file, temporary, content, 0600);
 }
 
 }  // namespace qvn

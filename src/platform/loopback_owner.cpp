@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/whole_file.hpp"
 
 namespace qvn {
 
@@ -66,12 +66,7 @@ bool collect_owners(std::string_view table, std::uint16_t port, std::optional<ui
     return true;
 }
 
-std::string read_table(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string read_table(const char* path) { return read_whole_file(path).value_or(std::string()); }
 
 }  // namespace
 

@@ -4,34 +4,22 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/system_error.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace qvn {
 namespace {
 
 FileReadError read_error(int error) {
-    return FileReadError{error == ENOENT, std::strerror(error)};
+    return FileReadError{error == ENOENT, system_error_text(error)};
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
 Result<std::string, FileReadError> read_file_contents(const std::filesystem::path& file) {
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return fail(read_error(errno));
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return fail(read_error(errno));
     std::string content;
     char buffer[64 * 1024];
     for (;;) {
@@ -44,6 +32,12 @@ Result<std::string, FileReadError> read_file_contents(const std::filesystem::pat
         content.append(buffer, static_cast<std::size_t>(got));
     }
     return content;
+}
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
+    Result<std::string, FileReadError> content = read_file_contents(file);
+    if (!content) return std::nullopt;
+    return std::move(*content);
 }
 
 }  // namespace qvn

@@ -119,12 +119,25 @@ TEST_F(StateFileSaving, FailedWriteOrRenameKeepsTheOldFileAndGeneration) {
     file.save(3, snapshot(3));
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "state.json" / "inside"));
     EXPECT_EQ(file.last_saved_generation(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "state.json.tmp"));  // nothing left behind
 
     // Once the obstacle is gone the next snapshot is written normally.
     std::filesystem::remove_all(folder_ / "state.json");
     file.save(3, snapshot(3));
     EXPECT_EQ(saved_marker(), 3u);
     EXPECT_EQ(file.last_saved_generation(), 3u);
+}
+
+TEST_F(StateFileSaving, NeverWritesThroughALinkAtTheTemporaryName) {
+    test::write_file(folder_ / "elsewhere", "someone else's file");
+    std::filesystem::create_symlink(folder_ / "elsewhere", folder_ / "state.json.tmp");
+    StateFile file(folder_.path());
+    file.save(1, snapshot(1));
+    EXPECT_EQ(test::read_file(folder_ / "elsewhere"), "someone else's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder_ / "state.json.tmp"));  // the link was dropped
+
+    file.save(2, snapshot(2));
+    EXPECT_EQ(saved_marker(), 2u);
 }
 
 TEST_F(StateFileSaving, FolderThatIsNotUtf8DoesNotStopSaving) {
