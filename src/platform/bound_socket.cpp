@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/unique_fd.hpp"
+
 namespace qvn {
 namespace {
 
@@ -30,9 +32,10 @@ bool local_sockaddr(int family, const std::string& text, sockaddr_storage& addre
     return false;
 }
 
-int fail_and_close(int fd) {
+// Closes the socket and fails with the error that stopped its setup.
+int fail_and_close(UniqueFd& fd) {
     const int error = errno;
-    ::close(fd);
+    fd.reset();
     errno = error;
     return -1;
 }
@@ -40,10 +43,10 @@ int fail_and_close(int fd) {
 }  // namespace
 
 int open_bound_socket(int family, int type, int protocol, const SocketBinding& binding) {
-    const int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
-    if (fd < 0) return -1;
+    UniqueFd fd(::socket(family, type | SOCK_CLOEXEC, protocol));
+    if (!fd) return -1;
     if (!binding.device.empty()) {
-        if (::setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, binding.device.c_str(),
+        if (::setsockopt(fd.get(), SOL_SOCKET, SO_BINDTODEVICE, binding.device.c_str(),
                          static_cast<socklen_t>(binding.device.size())) != 0) {
             return fail_and_close(fd);
         }
@@ -52,7 +55,7 @@ int open_bound_socket(int family, int type, int protocol, const SocketBinding& b
         sockaddr_storage address;
         socklen_t length = 0;
         if (local_sockaddr(family, binding.local_address, address, length)) {
-            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+            if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
                 return fail_and_close(fd);
         } else {
             // An address of the other family cannot serve this socket; the device tie still holds.
@@ -60,7 +63,7 @@ int open_bound_socket(int family, int type, int protocol, const SocketBinding& b
             return fail_and_close(fd);
         }
     }
-    return fd;
+    return fd.release();
 }
 
 }  // namespace qvn

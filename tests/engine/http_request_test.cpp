@@ -13,6 +13,7 @@
 #include "engine/http/http_client.hpp"
 #include "engine/range_request.hpp"
 #include "engine/request_headers.hpp"
+#include "platform/unique_fd.hpp"
 #include "support/http_test_server.hpp"
 
 namespace qvn {
@@ -158,16 +159,12 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        const bool ready = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                           ::listen(listener_, 0) == 0 &&
-                           ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
-                           ::connect(queued_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        const bool ready = ::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                           ::listen(listener_.get(), 0) == 0 &&
+                           ::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+                           ::connect(queued_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         EXPECT_TRUE(ready);
         port_ = ntohs(address.sin_port);
-    }
-    ~FullListener() {
-        ::close(queued_);
-        ::close(listener_);
     }
     FullListener(const FullListener&) = delete;
     FullListener& operator=(const FullListener&) = delete;
@@ -175,8 +172,8 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
 
 private:
-    int listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int queued_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    UniqueFd listener_{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    UniqueFd queued_{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
     std::uint16_t port_ = 0;
 };
 
