@@ -11,6 +11,7 @@
 #include "logo/logo.hpp"
 #include "logo/png.hpp"
 #include "platform/result.hpp"
+#include "platform/whole_file.hpp"
 
 namespace qvn {
 namespace {
@@ -29,28 +30,6 @@ std::vector<ExportedIcon> make_export_list() {
     icons.push_back({"icon.ico", Format::Ico, 0, kLogoLight});
     icons.push_back({"icon-dark.ico", Format::Ico, 0, kLogoDark});
     return icons;
-}
-
-std::string system_error_text(int error) { return std::generic_category().message(error); }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Replaces `file` with `bytes`; the error is the system's text.
-Result<void> write_whole_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "wb"));
-    if (!stream) {
-        return fail(system_error_text(errno));
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) != bytes.size()) {
-        return fail(system_error_text(errno));
-    }
-    // A full disk often shows only when the buffered tail is written out.
-    if (std::fclose(stream.release()) != 0) {
-        return fail(system_error_text(errno));
-    }
-    return {};
 }
 
 Result<void> export_icons_into(const std::filesystem::path& folder) {

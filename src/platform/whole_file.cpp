@@ -40,4 +40,18 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
     return std::move(*content);
 }
 
+Result<void> write_whole_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd) return fail(system_error_text(errno));
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd.get(), bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return fail(system_error_text(errno));
+        bytes = bytes.subspan(static_cast<std::size_t>(put));
+    }
+    // A full disk or a lost network share may show only when the file is closed.
+    if (::close(fd.release()) != 0) return fail(system_error_text(errno));
+    return {};
+}
+
 }  // namespace qvn

@@ -1,10 +1,8 @@
 #include "ui/fonts.hpp"
 
-#include <fstream>
-#include <iterator>
-
 #include <fmt/format.h>
 
+#include "platform/whole_file.hpp"
 #include "ui/embedded_fonts.hpp"
 
 namespace qvn {
@@ -39,12 +37,10 @@ std::vector<std::filesystem::path> system_fallback_font_paths() {
 
 namespace {
 
-std::shared_ptr<const std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad() || bytes.empty()) return nullptr;
-    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+std::shared_ptr<const std::vector<std::uint8_t>> read_font_file(const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = read_whole_file(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    return std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
 }
 
 }  // namespace
@@ -61,7 +57,7 @@ FontDefinitions build_font_definitions(bool load_system_fallbacks,
     std::vector<std::string> fallbacks;
     if (load_system_fallbacks) {
         for (std::size_t i = 0; i < fallback_paths.size(); ++i) {
-            auto bytes = read_whole_file(fallback_paths[i]);
+            auto bytes = read_font_file(fallback_paths[i]);
             if (!bytes) continue;
             std::string name = fmt::format("fallback-{}", i);
             defs.font_data[name] = FontData{std::span<const std::uint8_t>(*bytes), bytes};

@@ -1,8 +1,7 @@
 #include "ui/png_file.hpp"
 
-#include <fstream>
-
 #include "logo/png.hpp"
+#include "platform/whole_file.hpp"
 
 namespace qvn {
 
@@ -12,10 +11,7 @@ Result<void> write_png_file(const std::filesystem::path& path, int width, int he
         return fail("Bad image size");
     }
     const std::vector<std::uint8_t> png = encode_png(width, height, rgba);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) return fail("Cannot write " + path.string());
+    if (!write_whole_file(path, png)) return fail("Cannot write " + path.string());
     return {};
 }
 
