@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/system_error.hpp"
+
 extern char** environ;
 
 namespace qvn {
@@ -65,7 +67,7 @@ Result<pid_t> spawn_detached(const std::filesystem::path& program, const std::ve
 
     pid_t child = 0;
     int error = posix_spawn(&child, program_text.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-    if (error != 0) return fail(std::string(std::strerror(error)));
+    if (error != 0) return fail(system_error_text(error));
     return child;
 }
 

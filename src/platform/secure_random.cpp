@@ -3,8 +3,9 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
+
+#include "platform/system_error.hpp"
 
 namespace qvn {
 
@@ -14,7 +15,7 @@ Result<void> fill_secure_random(std::span<std::byte> out) {
         const ssize_t got = getrandom(out.data() + filled, out.size() - filled, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return fail(std::string(std::strerror(errno)));
+            return fail(system_error_text(errno));
         }
         filled += static_cast<std::size_t>(got);
     }

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/system_error.hpp"
+
 namespace qvn {
 
 namespace {
@@ -32,7 +34,7 @@ timeval to_timeval(std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-std::string last_error_text() { return std::strerror(errno); }
+std::string last_error_text() { return system_error_text(errno); }
 
 void ignore_sigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 
@@ -80,7 +82,7 @@ Result<UniqueFd> connect_to_loopback(std::uint16_t port, std::chrono::millisecon
         if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
             return fail(last_error_text());
         }
-        if (error != 0) return fail(std::strerror(error));
+        if (error != 0) return fail(system_error_text(error));
     }
     int flags = ::fcntl(socket.get(), F_GETFL);
     if (flags < 0 || ::fcntl(socket.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
