@@ -8,10 +8,6 @@
 namespace qvn {
 namespace {
 
-bool is_active(Status status) {
-    return status == Status::Connecting || status == Status::Downloading;
-}
-
 bool same_target(const Download& a, const Download& b) {
     return a.dir == b.dir && a.file_name == b.file_name;
 }

@@ -8,10 +8,6 @@
 namespace qvn {
 namespace {
 
-bool is_active(Status status) {
-    return status == Status::Connecting || status == Status::Downloading;
-}
-
 template <class Map, class Key>
 std::optional<typename Map::mapped_type> lookup(const Map& map, const Key& key) {
     auto it = map.find(key);

@@ -5,8 +5,6 @@
 namespace qvn {
 namespace {
 
-bool is_running(Status status) { return status == Status::Connecting || status == Status::Downloading; }
-
 JobSnapshot snapshot_jobs(Engine& engine) {
     JobSnapshot snapshot;
     {
@@ -42,7 +40,7 @@ void stop_and_pause(Engine& engine, std::uint64_t id) {
 
 // New connections go out over the newly chosen networks; video runs are left alone.
 void restart_file_downloads(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime) {
-    const auto ids = ids_where(*engine, [](const Download& d) { return is_running(d.status) && !d.media; });
+    const auto ids = ids_where(*engine, [](const Download& d) { return is_active(d.status) && !d.media; });
     for (std::uint64_t id : ids) {
         stop_and_pause(*engine, id);
         start_download(engine, runtime, id, false);
@@ -51,7 +49,7 @@ void restart_file_downloads(const std::shared_ptr<Engine>& engine, TaskRuntime& 
 
 void pause_for_schedule(Engine& engine) {
     const auto ids = ids_where(engine, [](const Download& d) {
-        return d.status == Status::Queued || is_running(d.status);
+        return d.status == Status::Queued || is_active(d.status);
     });
     for (std::uint64_t id : ids) {
         stop_and_pause(engine, id);

@@ -54,7 +54,7 @@ LoadedState load_state(const std::filesystem::path& data_dir, WallTime now) {
 void repair_loaded_state(Persisted& state) {
     std::uint64_t largest_id = 0;
     for (Download& download : state.downloads) {
-        if (download.status == Status::Connecting || download.status == Status::Downloading) {
+        if (is_active(download.status)) {
             download.status = Status::Queued;
         }
         download.tick_downloaded = download.downloaded;

@@ -26,4 +26,7 @@ enum class Status : std::uint8_t {
     Failed = 5,
 };
 
+// A download that holds a running job: connecting or receiving.
+constexpr bool is_active(Status status) { return status == Status::Connecting || status == Status::Downloading; }
+
 }  // namespace qvn

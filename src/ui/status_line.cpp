@@ -76,7 +76,7 @@ std::string completed_line(const Download& d) {
 }  // namespace
 
 std::string format_download_status_line(const Download& d) {
-    if ((d.status == Status::Connecting || d.status == Status::Downloading) && d.status_text) return *d.status_text;
+    if (is_active(d.status) && d.status_text) return *d.status_text;
     switch (d.status) {
         case Status::Queued:
             return capped_done(d) > 0 ? fmt::format("Queued{}{}", kSeparator, sizes_text(d)) : "Queued";
