@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "model/utf8.hpp"
-#include "platform/durable_file.hpp"
 #include "platform/file_removal.hpp"
+#include "platform/durable_file.hpp"
 #include "platform/whole_file.hpp"
 
 namespace qvn {
