@@ -1,0 +1,33 @@
+#pragma once
+// Request and response headers: an ordered list of (name, value) pairs; names compare without case.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qvn {
+
+using HeaderMap = std::vector<std::pair<std::string, std::string>>;
+
+// Compares two texts with the letters A to Z taken as a to z (header names, host names).
+bool ascii_iequals(std::string_view a, std::string_view b);
+
+// The first value of `name`, or nothing.
+std::optional<std::string> find_header(const HeaderMap& headers, std::string_view name);
+
+// Puts `overrides` over `base`: the first value of a name replaces every value `base` has for it,
+// further values of that name are appended after it.
+HeaderMap merge_headers(const HeaderMap& base, const HeaderMap& overrides);
+
+// Removes every value of `name`.
+void erase_header(HeaderMap& headers, std::string_view name);
+
+// True when every byte is visible ASCII (32 to 126) or a tab.
+bool is_visible_ascii(std::string_view value);
+
+// The value of `name` when it is visible ASCII; any other value counts as absent.
+std::optional<std::string> visible_ascii_header(const HeaderMap& headers, std::string_view name);
+
+}  // namespace qvn

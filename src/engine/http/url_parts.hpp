@@ -1,0 +1,27 @@
+#pragma once
+// Addresses read with libcurl's URL parser.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qvn {
+
+struct UrlParts {
+    std::string url;     // the whole address as the parser writes it back
+    std::string scheme;  // lower case
+    std::string host;    // as the address holds it; empty when it has none
+    std::string port;    // the port in use, the scheme's default when none is written; may be empty
+    std::string path;    // without query and fragment, still percent-encoded
+};
+
+// Parses an absolute address of any scheme; nothing when it is not one.
+std::optional<UrlParts> parse_url(std::string_view text);
+
+// True for http and https, the only schemes the program fetches.
+bool is_fetchable_scheme(std::string_view scheme);
+
+// True when both addresses reach the same host and port (the host compared without case).
+bool same_host_and_port(const UrlParts& a, const UrlParts& b);
+
+}  // namespace qvn

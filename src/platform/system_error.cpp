@@ -1,0 +1,16 @@
+#include "platform/system_error.hpp"
+
+#include <cstring>
+#include <string>
+
+namespace qvn {
+
+std::string system_error_text(int error_number) {
+    char buffer[256] = {};
+    // GNU strerror_r may return a static text instead of filling the buffer.
+    const char* text = strerror_r(error_number, buffer, sizeof buffer);
+    if (text == nullptr || *text == '\0') return "Unknown error " + std::to_string(error_number);
+    return text;
+}
+
+}  // namespace qvn

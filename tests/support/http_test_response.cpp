@@ -1,0 +1,185 @@
+#include "support/http_test_response.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "support/http_test_content.hpp"
+#include "support/http_test_request.hpp"
+
+namespace qvn::test {
+namespace {
+
+constexpr std::uint64_t kPiece = 64 * 1024;
+
+bool applies(const RequestFilter& filter, const RouteTurn& turn, const std::optional<RangeRequest>& range) {
+    if (turn.connection_number > filter.first_connections) return false;
+    if (turn.request_number > filter.first_requests) return false;
+    if (filter.range_start) {
+        if (!range || range->first != filter.range_start) return false;
+    }
+    return true;
+}
+
+std::uint64_t shifted(std::uint64_t start, std::int64_t shift, std::uint64_t total) {
+    const std::int64_t moved = static_cast<std::int64_t>(start) + shift;
+    if (moved < 0) return 0;
+    return std::min<std::uint64_t>(static_cast<std::uint64_t>(moved), total - 1);
+}
+
+// The content of this turn of the route: a fixed body, or generated content whose seed and size move
+// with the request number when the route asks for changing content.
+BodySlice whole_body(const RouteConfig& config, std::uint64_t request_number) {
+    BodySlice body;
+    const std::uint64_t turn = request_number - 1;
+    if (config.body) {
+        body.fixed = config.body;
+        body.length = config.body->size();
+        return body;
+    }
+    body.seed = config.seed + turn * config.seed_step;
+    const std::int64_t size = static_cast<std::int64_t>(config.size) + static_cast<std::int64_t>(turn) * config.size_step;
+    body.length = static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+    return body;
+}
+
+// Sends `length` bytes of the body from `at`, in chunked framing when asked. Paced to
+// `bytes_per_second` from `started`.
+bool send_body_bytes(int fd, const StopSignal& stop, const PlannedResponse& response, std::uint64_t at,
+                     std::uint64_t length, std::uint64_t piece) {
+    std::string buffer;
+    const auto started = std::chrono::steady_clock::now();
+    std::uint64_t sent = 0;
+    while (sent < length) {
+        const std::uint64_t n = std::min(piece, length - sent);
+        buffer.resize(n);
+        response.body.read(at + sent, buffer);
+        if (response.framing == BodyFraming::chunked) {
+            buffer = fmt::format("{:x}\r\n", n) + buffer + "\r\n";
+        }
+        if (!send_all(fd, buffer, stop)) return false;
+        sent += n;
+        if (response.bytes_per_second > 0 && sent < length) {
+            const auto due = started + std::chrono::nanoseconds(sent * 1'000'000'000ULL / response.bytes_per_second);
+            if (!stop.sleep_for(due - std::chrono::steady_clock::now())) return false;
+        }
+    }
+    return true;
+}
+
+std::string head_text(const PlannedResponse& response) {
+    std::string head = fmt::format("HTTP/1.1 {} {}\r\n", response.status, reason_phrase(response.status));
+    for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+    if (response.framing == BodyFraming::content_length) {
+        head += fmt::format("Content-Length: {}\r\n", response.body.length);
+    } else if (response.framing == BodyFraming::chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+    }
+    head += response.keep_alive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    head += "\r\n";
+    return head;
+}
+
+}  // namespace
+
+void BodySlice::read(std::uint64_t at, std::span<char> out) const {
+    if (fixed) {
+        std::copy_n(fixed->data() + offset + at, out.size(), out.data());
+    } else {
+        fill_content(seed, offset + at, out);
+    }
+}
+
+PlannedResponse plain_response(int status, bool keep_alive) {
+    PlannedResponse response;
+    response.status = status;
+    response.keep_alive = keep_alive;
+    response.body.fixed = std::string(reason_phrase(status));
+    response.body.length = response.body.fixed->size();
+    response.headers.emplace_back("Content-Type", "text/plain");
+    return response;
+}
+
+PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& turn, bool client_keeps_alive) {
+    const RouteConfig& config = turn.config;
+    const auto range_header = request.header("Range");
+    const std::optional<RangeRequest> range = range_header ? parse_range(*range_header) : std::nullopt;
+
+    PlannedResponse response;
+    response.send_body = request.method != "HEAD";
+    response.framing = config.framing;
+    response.keep_alive =
+        client_keeps_alive && !config.close_after_response && config.framing != BodyFraming::until_close;
+    if (applies(config.delay.applies_to, turn, range)) {
+        response.delay = config.delay.before_headers;
+        response.never_answer = config.delay.forever;
+    }
+    if (config.throttle.bytes_per_second > 0 && applies(config.throttle.applies_to, turn, range)) {
+        response.bytes_per_second = config.throttle.bytes_per_second;
+    }
+    if (config.drop && applies(config.drop->applies_to, turn, range)) response.drop_after = config.drop->after_body_bytes;
+
+    if (!config.redirect_to.empty()) {
+        response.status = config.redirect_status;
+        response.headers.emplace_back("Location", config.redirect_to);
+        response.body.fixed = std::string();
+    } else if (config.fail && applies(config.fail->applies_to, turn, range)) {
+        response.status = config.fail->status;
+        response.body.fixed = config.fail->body;
+        response.body.length = config.fail->body.size();
+    } else {
+        response.status = config.status;
+        response.body = whole_body(config, turn.request_number);
+    }
+    if (response.status == 200 && config.redirect_to.empty()) {
+        const std::uint64_t total = response.body.length;
+        if (config.ranges) response.headers.emplace_back("Accept-Ranges", "bytes");
+        if (config.ranges && range) {
+            const auto span = resolve_range(*range, total);
+            if (!span) {
+                response.status = 416;
+                response.headers.emplace_back("Content-Range", fmt::format("bytes */{}", total));
+                response.body = BodySlice{.fixed = std::string()};
+            } else {
+                const std::uint64_t first = shifted(span->first, config.range_start_shift, total);
+                const std::uint64_t last = std::min(total - 1, first + (span->last - span->first));
+                response.status = 206;
+                response.headers.emplace_back(
+                    "Content-Range",
+                    fmt::format("bytes {}-{}/{}", first, last, config.range_total.value_or(std::to_string(total))));
+                response.body.offset = first;
+                response.body.length = last - first + 1;
+            }
+        }
+    }
+    response.headers.emplace_back("Content-Type", "application/octet-stream");
+    if (!config.content_disposition.empty()) {
+        response.headers.emplace_back("Content-Disposition", config.content_disposition);
+    }
+    for (const auto& header : config.extra_headers) response.headers.push_back(header);
+    return response;
+}
+
+bool send_response(int fd, const StopSignal& stop, const PlannedResponse& response,
+                   const std::function<void(int)>& on_headers) {
+    if (response.never_answer) {
+        stop.wait();
+        return false;
+    }
+    if (response.delay.count() > 0 && !stop.sleep_for(response.delay)) return false;
+    on_headers(response.status);
+    if (!send_all(fd, head_text(response), stop)) return false;
+    if (!response.send_body) return response.keep_alive;
+
+    const std::uint64_t length = std::min(response.body.length, response.drop_after.value_or(kAllOfThem));
+    // A throttled body goes out in small pieces, about 50 a second, so the pace is even.
+    const std::uint64_t piece =
+        response.bytes_per_second > 0 ? std::clamp<std::uint64_t>(response.bytes_per_second / 50, 1, kPiece) : kPiece;
+    if (!send_body_bytes(fd, stop, response, 0, length, piece)) return false;
+    if (length < response.body.length) return false;  // dropped: the caller closes the connection
+    if (response.framing == BodyFraming::chunked && !send_all(fd, "0\r\n\r\n", stop)) return false;
+    return response.keep_alive;
+}
+
+}  // namespace qvn::test

@@ -1,0 +1,145 @@
+#include "support/http_test_socket.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+namespace qvn::test {
+namespace {
+
+[[noreturn]] void throw_system_error(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// Waits until `fd` is ready for `events` or the signal is raised; false for the signal.
+bool wait_ready(int fd, short events, const StopSignal& stop) {
+    pollfd fds[2] = {{fd, events, 0}, {stop.fd(), POLLIN, 0}};
+    for (;;) {
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return false;
+        if (fds[1].revents != 0) return false;
+        return true;
+    }
+}
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int UniqueFd::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void UniqueFd::reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+StopSignal::StopSignal() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (!fd_.valid()) throw_system_error("eventfd");
+}
+
+void StopSignal::raise() {
+    const std::uint64_t one = 1;
+    // The counter only needs to be non-zero; a full counter (impossible here) would already be raised.
+    [[maybe_unused]] const ssize_t written = ::write(fd_.get(), &one, sizeof one);
+}
+
+bool StopSignal::raised() const {
+    pollfd fds = {fd_.get(), POLLIN, 0};
+    return ::poll(&fds, 1, 0) > 0;
+}
+
+bool StopSignal::sleep_for(std::chrono::steady_clock::duration duration) const {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (raised()) return false;
+        if (left.count() <= 0) return true;
+        pollfd fds = {fd_.get(), POLLIN, 0};
+        if (::poll(&fds, 1, static_cast<int>(std::min<long long>(left.count(), 1000 * 60))) > 0) return false;
+    }
+}
+
+void StopSignal::wait() const {
+    pollfd fds = {fd_.get(), POLLIN, 0};
+    while (::poll(&fds, 1, -1) <= 0) {
+    }
+}
+
+UniqueFd listen_on_loopback(std::uint16_t& port) {
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) throw_system_error("socket");
+    const int on = 1;
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw_system_error("bind");
+    if (::listen(fd.get(), 128) != 0) throw_system_error("listen");
+    socklen_t length = sizeof address;
+    if (::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw_system_error("getsockname");
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+UniqueFd accept_connection(int listen_fd, const StopSignal& stop) {
+    for (;;) {
+        if (!wait_ready(listen_fd, POLLIN, stop)) return {};
+        UniqueFd fd(::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!fd.valid()) continue;  // the peer gave up already, or a transient error: wait for the next
+        const int on = 1;
+        ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        return fd;
+    }
+}
+
+ReadOutcome read_some(int fd, std::string& buffer, const StopSignal& stop) {
+    char chunk[16 * 1024];
+    for (;;) {
+        if (!wait_ready(fd, POLLIN, stop)) return ReadOutcome::stopped;
+        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got > 0) {
+            buffer.append(chunk, static_cast<std::size_t>(got));
+            return ReadOutcome::data;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        return ReadOutcome::closed;
+    }
+}
+
+bool send_all(int fd, std::string_view data, const StopSignal& stop) {
+    while (!data.empty()) {
+        if (!wait_ready(fd, POLLOUT, stop)) return false;
+        const ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            data.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
+        }
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qvn::test

@@ -1,0 +1,62 @@
+#pragma once
+// Socket plumbing of the HTTP test server: an owned descriptor, a stop signal that wakes every wait,
+// and reads, writes and sleeps that end promptly once the signal is raised.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qvn::test {
+
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() { reset(); }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release();
+    void reset();
+
+private:
+    int fd_ = -1;
+};
+
+// Raised once, never lowered: an eventfd that stays readable, so every poll that includes it wakes.
+class StopSignal {
+public:
+    StopSignal();
+    void raise();
+    bool raised() const;
+    int fd() const { return fd_.get(); }
+
+    // Sleeps for `duration`; false when the signal was raised first (or is raised already).
+    bool sleep_for(std::chrono::steady_clock::duration duration) const;
+    // Sleeps until the signal is raised.
+    void wait() const;
+
+private:
+    UniqueFd fd_;
+};
+
+// A listening TCP socket on 127.0.0.1 with a port chosen by the system.
+UniqueFd listen_on_loopback(std::uint16_t& port);
+
+// Accepts one connection (close-on-exec, no Nagle); invalid when the signal was raised first.
+UniqueFd accept_connection(int listen_fd, const StopSignal& stop);
+
+enum class ReadOutcome { data, closed, stopped };
+
+// Appends what arrives to `buffer` (at most one read).
+ReadOutcome read_some(int fd, std::string& buffer, const StopSignal& stop);
+
+// Sends all of `data`; false when the peer is gone or the signal was raised.
+bool send_all(int fd, std::string_view data, const StopSignal& stop);
+
+}  // namespace qvn::test
