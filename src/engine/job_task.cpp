@@ -2,13 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "engine/download_completion.hpp"
+#include "engine/http_download.hpp"
+#include "engine/network_clients.hpp"
 #include "engine/operations.hpp"
 #include "engine/part_file.hpp"
 
 namespace qvn {
 namespace {
 
-constexpr const char* kNoFileDownloads = "Downloading files isn't available in this version.";
 constexpr const char* kNoMediaDownloads =
     "Video and audio downloads aren't available in this version.";
 // A body that reports "cancelled" although nobody cancelled it must not leave the download
@@ -61,10 +63,7 @@ void write_outcome(Engine& engine, std::uint64_t id, std::uint64_t generation, c
             download->speed_bps = 0.0;
             download->status_text.reset();
             if (outcome) {
-                download->status = Status::Completed;
-                download->finished = std::chrono::time_point_cast<DateTime::duration>(engine.wall_now());
-                download->segments.clear();
-                if (download->total) download->downloaded = *download->total;
+                mark_completed(*download, std::chrono::time_point_cast<DateTime::duration>(engine.wall_now()));
             } else {
                 download->status = Status::Failed;
                 download->error = outcome.error().message;
@@ -106,7 +105,7 @@ void run_download_job(const std::shared_ptr<Engine>& engine, std::vector<JobShar
     JobOutcome outcome = [&]() -> JobOutcome {
         if (cancel.stop_requested()) return cancelled_outcome("cancelled");
         if (is_media) return run_media_job(*engine, job, id);
-        if (!engine->download_runner) return fail(JobFailure{kNoFileDownloads});
+        if (!engine->download_runner) return run_http_job(*engine, job, id, *limiter);
         return engine->download_runner(*engine, job, id, *limiter);
     }();
     write_outcome(*engine, id, generation, job, std::move(outcome));
@@ -119,7 +118,7 @@ void delete_files_when_stopped(Engine& engine, std::optional<JobShared> previous
         if (!wait_for_previous_jobs(engine, {*previous}, stop)) return;
         previous.reset();
     }
-    for (const auto& path : paths) remove_file_with_retries(path);
+    for (const auto& path : paths) remove_file_with_retries(path, engine.clock, {}, engine_http_timing(engine.timing));
 }
 
 void restart_when_stopped(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,
@@ -129,7 +128,7 @@ void restart_when_stopped(const std::shared_ptr<Engine>& engine, TaskRuntime& ru
         if (!wait_for_previous_jobs(*engine, {*previous}, stop)) return;
         previous.reset();
     }
-    if (part_path) remove_file_with_retries(*part_path);
+    if (part_path) remove_file_with_retries(*part_path, engine->clock, {}, engine_http_timing(engine->timing));
     start_download(engine, runtime, id, false);
 }
 

@@ -162,7 +162,7 @@ void remove_download(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime
 
     std::vector<std::filesystem::path> paths;
     if (created_part_file(*removed) && !part_file_in_use) {
-        paths.push_back(part_file_path(removed->dir, removed->file_name));
+        paths.push_back(part_file_path(*removed));
     }
     if (delete_file && removed->status == Status::Completed) {
         paths.push_back(removed->dir / removed->file_name);

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "engine/http/http_timing.hpp"
+
 namespace qvn {
 
 struct Timing {
@@ -26,6 +28,9 @@ struct Timing {
     // The shared HTTP client: connecting, and each read of a response.
     s http_connect_timeout{15};
     s http_read_timeout{30};
+    // Back-off, part-file waits and the rest of the HTTP layer's limits; its connect, response and
+    // chunk limits are replaced by the two above wherever the engine builds a client.
+    HttpTiming http{};
 
     bool operator==(const Timing&) const = default;
 };
