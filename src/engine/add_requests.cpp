@@ -4,7 +4,7 @@
 
 #include "engine/file_names.hpp"
 #include "engine/operations.hpp"
-#include "engine/url_host.hpp"
+#include "engine/http/url_parts.hpp"
 #include "engine/video_page.hpp"
 #include "model/categories.hpp"
 #include "model/enum_names.hpp"
@@ -49,8 +49,8 @@ std::filesystem::path folder_for_request(const AddRequest& request, const Settin
 }
 
 std::string media_download_name(std::string_view url) {
-    std::string host = url_host(url).value_or("");
-    std::string_view rest = host;
+    const std::optional<UrlParts> parts = parse_url(url);
+    std::string_view rest = parts ? std::string_view(parts->host) : std::string_view();
     while (rest.starts_with("www.")) rest.remove_prefix(4);
     return "Video from " + std::string(rest);
 }

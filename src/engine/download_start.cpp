@@ -114,8 +114,7 @@ Result<std::optional<OpenedDownload>, DownloadError> open_for_resume(Engine& eng
 
 Result<OpenedDownload, DownloadError> start_fresh(Engine& engine, std::uint64_t id, const DownloadStart& start,
                                                   const HttpTiming& timing, std::stop_token cancel) {
-    const HttpClient client = engine_http_client(engine);
-    auto probe = probe_download(ProbeRequest{client, start.url, start.headers, start.max_retries}, engine.clock,
+    auto probe = probe_download(ProbeRequest{*engine.http_client, start.url, start.headers, start.max_retries}, engine.clock,
                                 timing, cancel);
     if (!probe) return fail(std::move(probe.error()));
 

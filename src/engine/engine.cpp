@@ -15,6 +15,17 @@
 
 namespace qvn {
 
+namespace {
+
+// Follows up to 15 redirects (the options' default) with the engine's time limits.
+std::shared_ptr<const HttpClient> make_shared_client(const HttpTiming& timing) {
+    HttpClientOptions options;
+    options.timing = timing;
+    return std::make_shared<const HttpClient>(std::move(options));
+}
+
+}  // namespace
+
 Download* EngineState::find(std::uint64_t id) {
     for (Download& download : downloads) {
         if (download.id == id) return &download;
@@ -27,6 +38,7 @@ Engine::Engine(Parts parts)
       ipc_token(std::move(parts.ipc_token)),
       clock(parts.options.clock ? *parts.options.clock : SystemClock::instance()),
       timing(parts.options.timing),
+      http_client(make_shared_client(timing.http)),
       global_limiter(std::make_shared<RateLimiter>(
           clock, kib_to_bytes_per_second(parts.loaded.settings.speed_limit_kib))),
       download_runner(std::move(parts.options.download_runner)),

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/clock.hpp"
+#include "engine/http/http_client.hpp"
 #include "engine/job.hpp"
 #include "engine/rate_limiter.hpp"
 #include "engine/timing.hpp"
@@ -90,6 +91,8 @@ public:
     const std::string ipc_token;
     Clock& clock;
     const Timing timing;
+    // The client of every request that is not bound to a chosen network.
+    const std::shared_ptr<const HttpClient> http_client;
     const std::shared_ptr<RateLimiter> global_limiter;
     const DownloadRunner download_runner;
     const MediaRunner media_runner;

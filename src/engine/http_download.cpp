@@ -133,7 +133,7 @@ Result<void, DownloadError> finish(Engine& engine, std::uint64_t id, PositionalF
 Result<void, DownloadError> run_http_download(Engine& engine, const JobShared& job, std::uint64_t id,
                                               RateLimiter& limiter) {
     const std::stop_token cancel = job.cancel.get_token();
-    const HttpTiming timing = engine_http_timing(engine.timing);
+    const HttpTiming& timing = engine.timing.http;
     auto start = read_download_start(engine, id);
     if (!start) return fail(std::move(start.error()));
     if (const std::error_code error = create_folders(start->dir)) return fail(describe_disk_error(error));
@@ -152,12 +152,6 @@ Result<void, DownloadError> run_http_download(Engine& engine, const JobShared& j
     auto file = fetch_segments(engine, job, id, limiter, *start, std::move(*opened), timing);
     if (!file) return fail(std::move(file.error()));
     return finish(engine, id, std::move(*file), timing, cancel);
-}
-
-JobOutcome run_http_job(Engine& engine, const JobShared& job, std::uint64_t id, RateLimiter& limiter) {
-    auto result = run_http_download(engine, job, id, limiter);
-    if (result) return {};
-    return fail(JobFailure{result.error().message, result.error().cancelled});
 }
 
 }  // namespace qvn

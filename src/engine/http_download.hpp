@@ -17,7 +17,4 @@ class Engine;
 Result<void, DownloadError> run_http_download(Engine& engine, const JobShared& job, std::uint64_t id,
                                               RateLimiter& limiter);
 
-// The same, in the form of the job task's body.
-JobOutcome run_http_job(Engine& engine, const JobShared& job, std::uint64_t id, RateLimiter& limiter);
-
 }  // namespace qvn

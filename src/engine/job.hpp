@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/download_error.hpp"
 #include "engine/rate_limiter.hpp"
 #include "engine/task_runtime.hpp"
 #include "platform/result.hpp"
@@ -60,11 +61,7 @@ struct RunningJob {
     std::uint64_t generation = 0;
 };
 
-// Why a job's body ended without a complete download.
-struct JobFailure {
-    std::string message;     // a ready sentence for the user
-    bool cancelled = false;  // the body stopped because it was asked to, not because of an error
-};
-using JobOutcome = Result<void, JobFailure>;
+// How a job's body ended; a failure marked cancelled is never shown.
+using JobOutcome = Result<void, DownloadError>;
 
 }  // namespace qvn

@@ -4,7 +4,6 @@
 
 #include "engine/download_completion.hpp"
 #include "engine/http_download.hpp"
-#include "engine/network_clients.hpp"
 #include "engine/operations.hpp"
 #include "engine/part_file.hpp"
 
@@ -17,16 +16,16 @@ constexpr const char* kNoMediaDownloads =
 // looking busy forever.
 constexpr const char* kInterrupted = "The download stopped unexpectedly. Try starting it again.";
 
-JobOutcome cancelled_outcome(const char* why) { return fail(JobFailure{why, true}); }
+JobOutcome failed(std::string message) { return fail(DownloadError{std::move(message)}); }
 
 JobOutcome run_media_job(Engine& engine, const JobShared& job, std::uint64_t id) {
     std::string cookie_browser;
     {
         std::lock_guard lock(engine.state_mutex);
-        if (!engine.state.find(id)) return cancelled_outcome("removed");
+        if (!engine.state.find(id)) return fail(DownloadError{"removed", false, false, true});
         cookie_browser = engine.state.settings.media_cookies_browser;
     }
-    if (!engine.media_runner) return fail(JobFailure{kNoMediaDownloads});
+    if (!engine.media_runner) return failed(kNoMediaDownloads);
     Result<void> run = engine.media_runner(engine, cookie_browser, job, id);
     for (int attempt = 2; attempt <= 4 && !run && run.error() == kSignInMessage; ++attempt) {
         {
@@ -38,11 +37,11 @@ JobOutcome run_media_job(Engine& engine, const JobShared& job, std::uint64_t id)
         }
         engine.request_repaint();
         const auto pause = engine.timing.sign_in_retry_base + engine.timing.sign_in_retry_step * attempt;
-        if (!engine.clock.sleep_for(job.cancel.get_token(), pause)) return cancelled_outcome("cancelled");
+        if (!engine.clock.sleep_for(job.cancel.get_token(), pause)) return fail(make_cancelled_error());
         run = engine.media_runner(engine, cookie_browser, job, id);
     }
     if (run) return {};
-    return fail(JobFailure{run.error()});
+    return failed(run.error());
 }
 
 void write_outcome(Engine& engine, std::uint64_t id, std::uint64_t generation, const JobShared& job,
@@ -54,7 +53,7 @@ void write_outcome(Engine& engine, std::uint64_t id, std::uint64_t generation, c
             job.cancel.stop_requested()) {
             return;  // no longer this download's job: the outcome is dropped
         }
-        if (!outcome && outcome.error().cancelled) outcome = fail(JobFailure{kInterrupted});
+        if (!outcome && outcome.error().cancelled) outcome = failed(kInterrupted);
         engine.jobs.erase(it);
 
         std::lock_guard state_lock(engine.state_mutex);
@@ -91,7 +90,6 @@ bool wait_for_previous_jobs(Engine& engine, const std::vector<JobShared>& previo
 void run_download_job(const std::shared_ptr<Engine>& engine, std::vector<JobShared> previous,
                       std::uint64_t id, std::uint64_t generation, JobShared job,
                       std::shared_ptr<RateLimiter> limiter) {
-    LiveWorkerGuard alive(job.live_workers);
     const std::stop_token cancel = job.cancel.get_token();
     wait_for_previous_jobs(*engine, previous, cancel);
     previous.clear();
@@ -103,9 +101,9 @@ void run_download_job(const std::shared_ptr<Engine>& engine, std::vector<JobShar
         is_media = download && download->media;
     }
     JobOutcome outcome = [&]() -> JobOutcome {
-        if (cancel.stop_requested()) return cancelled_outcome("cancelled");
+        if (cancel.stop_requested()) return fail(make_cancelled_error());
         if (is_media) return run_media_job(*engine, job, id);
-        if (!engine->download_runner) return run_http_job(*engine, job, id, *limiter);
+        if (!engine->download_runner) return run_http_download(*engine, job, id, *limiter);
         return engine->download_runner(*engine, job, id, *limiter);
     }();
     write_outcome(*engine, id, generation, job, std::move(outcome));
@@ -118,7 +116,7 @@ void delete_files_when_stopped(Engine& engine, std::optional<JobShared> previous
         if (!wait_for_previous_jobs(engine, {*previous}, stop)) return;
         previous.reset();
     }
-    for (const auto& path : paths) remove_file_with_retries(path, engine.clock, {}, engine_http_timing(engine.timing));
+    for (const auto& path : paths) remove_file_with_retries(path, engine.clock, stop, engine.timing.http);
 }
 
 void restart_when_stopped(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,
@@ -128,7 +126,7 @@ void restart_when_stopped(const std::shared_ptr<Engine>& engine, TaskRuntime& ru
         if (!wait_for_previous_jobs(*engine, {*previous}, stop)) return;
         previous.reset();
     }
-    if (part_path) remove_file_with_retries(*part_path, engine->clock, {}, engine_http_timing(engine->timing));
+    if (part_path) remove_file_with_retries(*part_path, engine->clock, stop, engine->timing.http);
     start_download(engine, runtime, id, false);
 }
 

@@ -27,6 +27,7 @@ bool wait_for_previous_jobs(Engine& engine, const std::vector<JobShared>& previo
                             std::stop_token stop);
 
 // Runs the download `id` and writes how it ended, but only while the job is still current.
+// The caller counts the task in the job's `live_workers` from its spawn until its end.
 void run_download_job(const std::shared_ptr<Engine>& engine, std::vector<JobShared> previous,
                       std::uint64_t id, std::uint64_t generation, JobShared job,
                       std::shared_ptr<RateLimiter> limiter);

@@ -3,6 +3,7 @@
 // the response headers only.
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -19,6 +20,23 @@ struct LinkInfo {
     bool resumable = false;
 
     bool operator==(const LinkInfo&) const = default;
+};
+
+// Where a running check leaves its result for the window that polls it; empty until filled.
+class LinkCheckSlot {
+public:
+    void store(LinkInfo info) {
+        std::lock_guard lock(mutex_);
+        info_ = std::move(info);
+    }
+    std::optional<LinkInfo> result() const {
+        std::lock_guard lock(mutex_);
+        return info_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<LinkInfo> info_;
 };
 
 struct LinkCheckRequest {

@@ -1,11 +1,11 @@
 #pragma once
 // The HTTP clients a download spreads its connections over.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/http/http_client.hpp"
-#include "engine/timing.hpp"
 
 namespace qvn {
 
@@ -15,14 +15,8 @@ class Engine;
 // whose connections leave through it.
 struct NetworkClient {
     std::string name;
-    HttpClient client;
+    std::shared_ptr<const HttpClient> client;
 };
-
-// The limits of the engine's clients: the HTTP layer's, with the engine's connect and read limits.
-HttpTiming engine_http_timing(const Timing& timing);
-
-// The shared client of every download, link check and probe not bound to a chosen network.
-HttpClient engine_http_client(const Engine& engine);
 
 // The clients to spread a download's workers over; never empty. Until connections can be combined
 // over several networks this is the shared client alone.

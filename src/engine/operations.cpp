@@ -71,9 +71,12 @@ void start_download(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,
     }
 
     auto limiter = std::make_shared<RateLimiter>(engine->clock, speed_limit);
+    // The job task counts as live from its spawn, so a job stopped before its thread first ran is
+    // still waited for; the count goes when the task's closure is released (run or dropped).
+    auto alive = std::make_shared<LiveWorkerGuard>(shared.live_workers);
     TaskHandle task = runtime.spawn(
-        shared.cancel, [engine, previous = std::move(previous), id, generation, shared,
-                        limiter](std::stop_token) mutable {
+        shared.cancel, [engine, previous = std::move(previous), id, generation, shared, limiter,
+                        alive = std::move(alive)](std::stop_token) mutable {
             run_download_job(engine, std::move(previous), id, generation, shared, limiter);
         });
     engine->jobs[id] = RunningJob{std::move(task), std::move(limiter), std::move(shared), generation};
@@ -190,6 +193,19 @@ void write_state_snapshot(Engine& engine, const StateSnapshot& snapshot) {
 }
 
 void save_state(Engine& engine) { write_state_snapshot(engine, take_state_snapshot(engine)); }
+
+void spawn_link_check(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, LinkCheckRequest request,
+                      std::shared_ptr<LinkCheckSlot> slot) {
+    runtime.spawn([engine, request = std::move(request), slot = std::move(slot)](std::stop_token stop) {
+        std::string user_agent;
+        {
+            std::lock_guard lock(engine->state_mutex);
+            user_agent = engine->state.settings.user_agent;
+        }
+        slot->store(check_link(*engine->http_client, request, user_agent, stop));
+        engine->request_repaint();
+    });
+}
 
 std::vector<std::shared_ptr<std::atomic<std::uint64_t>>> collect_network_counters(
     Engine& engine, const std::vector<std::string>& network_names) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/link_check.hpp"
 #include "engine/task_runtime.hpp"
 #include "model/persisted.hpp"
 
@@ -41,6 +42,10 @@ StateSnapshot take_state_snapshot(Engine& engine);
 void write_state_snapshot(Engine& engine, const StateSnapshot& snapshot);
 // Writes state.json now, on the calling thread.
 void save_state(Engine& engine);
+
+// Checks a link in the background for the add dialogs: fills `slot`, then asks for a repaint.
+void spawn_link_check(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, LinkCheckRequest request,
+                      std::shared_ptr<LinkCheckSlot> slot);
 
 // The byte counters of the named networks, in the given order; missing ones start at 0.
 std::vector<std::shared_ptr<std::atomic<std::uint64_t>>> collect_network_counters(

@@ -1,20 +1,12 @@
 #include "engine/request_headers.hpp"
 
-#include <algorithm>
 #include <string>
 
 namespace qvn {
 namespace {
 
-bool acceptable(std::string_view value) {
-    return std::none_of(value.begin(), value.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 32 && byte != '\t') || byte == 127;
-    });
-}
-
 void add_if_acceptable(HeaderMap& headers, const char* name, std::string_view value) {
-    if (acceptable(value)) headers.emplace_back(name, std::string(value));
+    if (is_sendable_header_value(value)) headers.emplace_back(name, std::string(value));
 }
 
 }  // namespace

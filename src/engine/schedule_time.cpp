@@ -4,11 +4,13 @@ namespace qvn {
 
 std::optional<WallTime> schedule_time_on_day(int hour, int minute, WallTime day) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
-    LocalDateTime wall = to_local(day);
-    wall.hour = hour;
-    wall.minute = minute;
-    wall.second = 0;
-    return from_local(wall);
+    std::optional<LocalTime> wall =
+        local_time_at(std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(day)));
+    if (!wall) return std::nullopt;
+    wall->hour = hour;
+    wall->minute = minute;
+    wall->second = 0;
+    return instant_of_local_reading(*wall);
 }
 
 bool schedule_time_passed(WallTime previous, WallTime now, int hour, int minute,

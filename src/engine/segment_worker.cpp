@@ -183,7 +183,7 @@ private:
     const NetworkClient& client() const { return context_.clients[client_index_]; }
 
     HttpConnection& connection() {
-        if (!connection_) connection_ = client().client.connect();
+        if (!connection_) connection_ = client().client->connect();
         return *connection_;
     }
 

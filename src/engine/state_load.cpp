@@ -6,6 +6,7 @@
 
 #include "model/settings_json.hpp"
 #include "model/state_json.hpp"
+#include "platform/durable_file.hpp"
 #include "platform/whole_file.hpp"
 
 namespace qvn {
@@ -23,7 +24,7 @@ LoadedState set_aside(const std::filesystem::path& file, const std::string& reas
     LoadedState loaded{default_state(), std::nullopt, true};
     std::filesystem::path copy = file;
     copy += ".bad-" + format_local_time(now, "%Y%m%d-%H%M%S");
-    if (rename_file(file, copy)) {
+    if (rename_replacing(file, copy)) {
         loaded.notice = fmt::format("Your download list couldn't be read ({}). A copy was saved as {}.",
                                     reason, copy.string());
     } else {
@@ -40,7 +41,7 @@ LoadedState set_aside(const std::filesystem::path& file, const std::string& reas
 
 LoadedState load_state(const std::filesystem::path& data_dir, WallTime now) {
     const std::filesystem::path file = data_dir / "state.json";
-    auto bytes = read_whole_file(file);
+    auto bytes = read_file_contents(file);
     if (!bytes) {
         if (bytes.error().not_found) return LoadedState{default_state(), std::nullopt, true};
         return set_aside(file, bytes.error().message, now);

@@ -25,14 +25,9 @@ struct Timing {
     // A media run refused for a missing sign-in is tried again after base + step x n (n = 2, 3, 4).
     s sign_in_retry_base{3};
     s sign_in_retry_step{2};
-    // The shared HTTP client: connecting, and each read of a response.
-    s http_connect_timeout{15};
-    s http_read_timeout{30};
-    // Back-off, part-file waits and the rest of the HTTP layer's limits; its connect, response and
-    // chunk limits are replaced by the two above wherever the engine builds a client.
-    HttpTiming http{};
+    // The HTTP layer's limits, for the shared client and file deletions.
+    HttpTiming http;
 
-    bool operator==(const Timing&) const = default;
 };
 
 }  // namespace qvn

@@ -15,7 +15,7 @@ std::tm local_tm(std::time_t t) {
 }
 
 // A wall reading as seconds on a zone-free line, so that readings compare and subtract.
-std::time_t wall_seconds(const LocalDateTime& wall) {
+std::time_t wall_seconds(const LocalTime& wall) {
     std::tm parts{};
     parts.tm_year = wall.year - 1900;
     parts.tm_mon = wall.month - 1;
@@ -35,14 +35,22 @@ long offset_at(std::time_t instant) { return static_cast<long>(wall_seconds_at(i
 
 }  // namespace
 
-LocalDateTime to_local(WallTime instant) {
-    const std::tm parts = local_tm(std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<seconds>(instant)));
-    return LocalDateTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-                         parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+std::optional<LocalTime> local_time_at(std::int64_t unix_seconds) {
+    const std::time_t seconds = static_cast<std::time_t>(unix_seconds);
+    std::tm broken{};
+    if (::localtime_r(&seconds, &broken) == nullptr) return std::nullopt;
+    LocalTime local;
+    local.year = broken.tm_year + 1900;
+    local.month = broken.tm_mon + 1;
+    local.day = broken.tm_mday;
+    local.hour = broken.tm_hour;
+    local.minute = broken.tm_min;
+    local.second = broken.tm_sec;
+    local.utc_offset_seconds = broken.tm_gmtoff;
+    return local;
 }
 
-WallTime from_local(const LocalDateTime& wall) {
+WallTime instant_of_local_reading(const LocalTime& wall) {
     const std::time_t target = wall_seconds(wall);
     // The offsets a day either side bracket every offset in force near the reading.
     const long offsets[] = {offset_at(target - 86400), offset_at(target), offset_at(target + 86400)};

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace qvn {
@@ -30,7 +29,7 @@ private:
 
 }  // namespace
 
-Result<std::string, FileReadError> read_whole_file(const std::filesystem::path& file) {
+Result<std::string, FileReadError> read_file_contents(const std::filesystem::path& file) {
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return fail(read_error(errno));
     std::string content;
@@ -45,11 +44,6 @@ Result<std::string, FileReadError> read_whole_file(const std::filesystem::path& 
         content.append(buffer, static_cast<std::size_t>(got));
     }
     return content;
-}
-
-Result<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) return fail(std::string(std::strerror(errno)));
-    return {};
 }
 
 }  // namespace qvn

@@ -13,9 +13,7 @@ struct FileReadError {
     std::string message;     // the system's description of the failure
 };
 
-Result<std::string, FileReadError> read_whole_file(const std::filesystem::path& file);
-
-// Renames `from` to `to` in one step; fails with the system's error text.
-Result<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Like read_whole_file, but tells why a read failed.
+Result<std::string, FileReadError> read_file_contents(const std::filesystem::path& file);
 
 }  // namespace qvn

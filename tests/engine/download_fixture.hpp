@@ -28,7 +28,7 @@ protected:
     DownloadFixture() { open_engine(); }
     ~DownloadFixture() override { close_engine(); }
 
-    void open_engine(DownloadRunner runner = run_http_job) {
+    void open_engine(DownloadRunner runner = run_http_download) {
         EngineOptions options;
         options.data_dir = data.path();
         options.start_scheduler = false;

@@ -86,7 +86,7 @@ struct EngineHarness {
             options.download_runner = [](Engine&, const JobShared& job, std::uint64_t, RateLimiter&) -> JobOutcome {
                 Gate never;
                 never.wait(job.cancel.get_token());
-                return fail(JobFailure{"cancelled", true});
+                return fail(make_cancelled_error());
             };
         }
         auto handles = create_engine(std::move(options));

@@ -44,26 +44,22 @@ TEST(SanitizeFileNameLength, CutsBeforeACharacterItWouldSplit) {
     EXPECT_EQ(sanitize_file_name(text), std::string(189, 'a'));
 }
 
-TEST(FileNameFromUrl, TakesTheDecodedLastSegment) {
-    EXPECT_EQ(file_name_from_url("https://example.com/files/My%20Report.pdf"), "My Report.pdf");
-    EXPECT_EQ(file_name_from_url("https://example.com/dir/"), "dir");
-    EXPECT_EQ(file_name_from_url("https://example.com/"), "example.com.html");
-    EXPECT_EQ(file_name_from_url("https://example.com"), "example.com.html");
-    EXPECT_EQ(file_name_from_url("not a url"), "download");
-    EXPECT_EQ(file_name_from_url(""), "download");
-    EXPECT_EQ(file_name_from_url("https://example.com/a/%FF.bin"), "\xef\xbf\xbd.bin");
-    EXPECT_EQ(file_name_from_url("https://example.com/setup.exe?x=1#top"), "setup.exe");
-    EXPECT_EQ(file_name_from_url("https://example.com/a/100%.txt"), "100%.txt");
-}
+class FileNameFromUrl : public testing::TestWithParam<NameCase> {};
 
-TEST(FileNameFromUrl, EncodedSeparatorsAndControlsStayInsideTheName) {
-    EXPECT_EQ(file_name_from_url("http://h/..%2F..%2Fx"), "_.._x");
-    EXPECT_EQ(file_name_from_url("http://h/a%5Cb"), "a_b");
-    EXPECT_EQ(file_name_from_url("http://h/%00"), "_");
-    EXPECT_EQ(file_name_from_url("http://h/%2E%2E"), "h.html");
-    EXPECT_EQ(file_name_from_url("http://h/x/%2E"), "h.html");
-    EXPECT_EQ(file_name_from_url("http://h/%2Fetc%2Fpasswd"), "_etc_passwd");
-}
+TEST_P(FileNameFromUrl, TakesTheDecodedLastSegment) { EXPECT_EQ(file_name_from_url(GetParam().input), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileNameFromUrl,
+    testing::Values(NameCase{"https://example.com/files/My%20Report.pdf", "My Report.pdf"},
+                    NameCase{"https://example.com/dir/", "dir"}, NameCase{"https://example.com/", "example.com.html"},
+                    NameCase{"https://example.com", "example.com.html"}, NameCase{"not a url", "download"},
+                    NameCase{"", "download"}, NameCase{"https://example.com/a/%FF.bin", "\xef\xbf\xbd.bin"},
+                    NameCase{"https://example.com/setup.exe?x=1#top", "setup.exe"},
+                    NameCase{"https://example.com/a/100%.txt", "100%.txt"},
+                    // Encoded separators, dots and controls stay inside the name.
+                    NameCase{"http://h/..%2F..%2Fx", "_.._x"}, NameCase{"http://h/a%5Cb", "a_b"},
+                    NameCase{"http://h/%00", "_"}, NameCase{"http://h/%2E%2E", "h.html"},
+                    NameCase{"http://h/x/%2E", "h.html"}, NameCase{"http://h/%2Fetc%2Fpasswd", "_etc_passwd"}));
 
 TEST(PreferNameWithExtension, FollowsTheTable) {
     EXPECT_EQ(prefer_name_with_extension(std::nullopt, "file.rar", "download"), "file.rar");

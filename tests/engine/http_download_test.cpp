@@ -370,7 +370,7 @@ protected:
         close_engine();
         // The user's Pause lands after the file was moved into place, before the job reports.
         open_engine([](Engine& engine, const JobShared& job, std::uint64_t id, RateLimiter& limiter) {
-            JobOutcome outcome = run_http_job(engine, job, id, limiter);
+            JobOutcome outcome = run_http_download(engine, job, id, limiter);
             pause_download(engine, id);
             return outcome;
         });

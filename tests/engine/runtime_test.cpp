@@ -120,8 +120,10 @@ TEST(Timing, DefaultsAreTheProductValues) {
     EXPECT_EQ(timing.previous_job_poll, 15ms);
     EXPECT_EQ(timing.sign_in_retry_base, 3s);
     EXPECT_EQ(timing.sign_in_retry_step, 2s);
-    EXPECT_EQ(timing.http_connect_timeout, 15s);
-    EXPECT_EQ(timing.http_read_timeout, 30s);
+    EXPECT_EQ(timing.http.connect_timeout, 15s);
+    EXPECT_EQ(timing.http.chunk_timeout, 30s);
+    EXPECT_EQ(timing.http.file_delete_attempts, 40u);
+    EXPECT_EQ(timing.http.file_retry_interval, 50ms);
 }
 
 TEST(EngineRepaint, IsCalledOnlyOnceInstalledAndTheFirstCallbackStays) {

@@ -40,6 +40,13 @@ void erase_header(HeaderMap& headers, std::string_view name) {
     std::erase_if(headers, [&](const auto& entry) { return ascii_iequals(entry.first, name); });
 }
 
+bool is_sendable_header_value(std::string_view value) {
+    return std::none_of(value.begin(), value.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 32 && byte != '\t') || byte == 127;
+    });
+}
+
 bool is_visible_ascii(std::string_view value) {
     return std::all_of(value.begin(), value.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);

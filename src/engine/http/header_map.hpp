@@ -24,6 +24,10 @@ HeaderMap merge_headers(const HeaderMap& base, const HeaderMap& overrides);
 // Removes every value of `name`.
 void erase_header(HeaderMap& headers, std::string_view name);
 
+// True when a value can be sent: no control character other than tab (bytes 0 to 31 except 9, and
+// 127); bytes from 128 up are allowed.
+bool is_sendable_header_value(std::string_view value);
+
 // True when every byte is visible ASCII (32 to 126) or a tab.
 bool is_visible_ascii(std::string_view value);
 

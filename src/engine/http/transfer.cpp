@@ -11,6 +11,9 @@
 namespace qvn {
 namespace {
 
+// Larger pieces than libcurl's 16 KiB mean fewer wake-ups and limiter payments on fast links.
+constexpr long kReceiveBufferBytes = 128 * 1024;
+
 bool is_token_char(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 32 || byte >= 127) return false;
@@ -18,11 +21,7 @@ bool is_token_char(char c) {
 }
 
 bool valid_header(const std::string& name, const std::string& value) {
-    if (name.empty() || !std::all_of(name.begin(), name.end(), is_token_char)) return false;
-    return std::none_of(value.begin(), value.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 32 && byte != '\t') || byte == 127;
-    });
+    return !name.empty() && std::all_of(name.begin(), name.end(), is_token_char) && is_sendable_header_value(value);
 }
 
 // libcurl drops a header given as "Name:"; "Name;" sends it with an empty value.
@@ -137,6 +136,7 @@ Result<void, HttpError> Transfer::begin(const std::string& url, const HeaderMap&
     curl_easy_setopt(easy_, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_buffer_);
+    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
