@@ -6,13 +6,19 @@
 
 namespace qvn {
 
-DownloadError make_cancelled_error() { return DownloadError{"cancelled", false, false, true}; }
+DownloadError make_cancelled_error() {
+    return DownloadError{"cancelled", false, false, true};
+}
 
-DownloadError make_missing_data_error() { return DownloadError{"Download ended with missing data", false, false, false}; }
+DownloadError make_missing_data_error() {
+    return DownloadError{"Download ended with missing data", false, false, false};
+}
 
 DownloadError describe_disk_error(const std::error_code& error) {
-    const bool from_system = error.category() == std::system_category() || error.category() == std::generic_category();
-    if (from_system) return describe_disk_error(fmt::format("{} (os error {})", error.message(), error.value()));
+    const bool from_system =
+        error.category() == std::system_category() || error.category() == std::generic_category();
+    if (from_system)
+        return describe_disk_error(fmt::format("{} (os error {})", error.message(), error.value()));
     return describe_disk_error(error.message());
 }
 
@@ -20,7 +26,9 @@ DownloadError describe_disk_error(std::string_view text) {
     return DownloadError{fmt::format("Disk error: {}", text), false, false, false};
 }
 
-DownloadError make_no_response_error() { return DownloadError{"The server didn't respond", true, true, false}; }
+DownloadError make_no_response_error() {
+    return DownloadError{"The server didn't respond", true, true, false};
+}
 
 DownloadError describe_network_error(const HttpError& error) {
     if (error.kind == HttpErrorKind::Cancelled) return make_cancelled_error();

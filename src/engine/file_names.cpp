@@ -80,7 +80,8 @@ std::string cut_to_length(std::string name) {
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && name.size() - dot - 1 <= kMaxExtensionBytes) {
         const std::string_view view(name);
-        return std::string(cut_at_character(view.substr(0, dot), kCutNameBytes)) + std::string(view.substr(dot));
+        return std::string(cut_at_character(view.substr(0, dot), kCutNameBytes)) +
+               std::string(view.substr(dot));
     }
     return std::string(cut_at_character(name, kCutNameBytes));
 }
@@ -121,7 +122,8 @@ std::string file_name_from_url(std::string_view address) {
 }
 
 std::optional<std::string> prefer_name_with_extension(const std::optional<std::string>& server_name,
-                                                      std::string_view url_name, std::string_view current_name) {
+                                                      std::string_view url_name,
+                                                      std::string_view current_name) {
     if (server_name) return server_name;
     if (current_name.find('.') != std::string_view::npos) return std::nullopt;
     if (url_name.find('.') != std::string_view::npos) return std::string(url_name);

@@ -22,6 +22,7 @@ std::string file_name_from_url(std::string_view address);
 // The server's name if there is one; else the address's name, when it has an extension and the
 // current name has none; else nothing (keep the current name).
 std::optional<std::string> prefer_name_with_extension(const std::optional<std::string>& server_name,
-                                                      std::string_view url_name, std::string_view current_name);
+                                                      std::string_view url_name,
+                                                      std::string_view current_name);
 
 }  // namespace qvn

@@ -1,7 +1,5 @@
 #include "engine/link_check.hpp"
 
-#include <chrono>
-
 #include "engine/content_headers.hpp"
 #include "engine/file_names.hpp"
 #include "engine/range_request.hpp"
@@ -9,8 +7,6 @@
 
 namespace qvn {
 namespace {
-
-constexpr int kRangeNotSatisfiable = 416;
 
 LinkInfo failed(const std::string& url, std::string message) {
     LinkInfo info;
@@ -31,7 +27,8 @@ LinkInfo describe_response(const std::string& url, const HttpResponse& response)
     } else {
         info.size = response.content_length();
     }
-    auto server_name = parse_content_disposition(visible_ascii_header(response.headers(), "Content-Disposition"));
+    auto server_name =
+        parse_content_disposition(visible_ascii_header(response.headers(), "Content-Disposition"));
     std::string name = server_name ? sanitize_file_name(*server_name) : std::string();
     info.name = name.empty() ? file_name_from_url(response.final_url()) : std::move(name);
     return info;
@@ -39,8 +36,8 @@ LinkInfo describe_response(const std::string& url, const HttpResponse& response)
 
 }  // namespace
 
-LinkInfo check_link(const HttpClient& client, const LinkCheckRequest& request, std::string_view default_user_agent,
-                    std::stop_token stop) {
+LinkInfo check_link(const HttpClient& client, const LinkCheckRequest& request,
+                    std::string_view default_user_agent, std::stop_token stop) {
     Download record;
     record.url = request.url;
     record.referrer = request.referrer;
@@ -48,20 +45,9 @@ LinkInfo check_link(const HttpClient& client, const LinkCheckRequest& request, s
     record.user_agent = request.user_agent;
     const HeaderMap headers = build_request_headers(record, default_user_agent);
 
-    const auto limit = client.options().timing.link_check_limit;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto left = [&] {
-        return std::max(std::chrono::milliseconds(1), std::chrono::ceil<std::chrono::milliseconds>(
-                                                          deadline - std::chrono::steady_clock::now()));
-    };
     HttpConnection connection = client.connect();
-    auto response = send_range_request(connection, request.url, headers, RangeRequest{true, 0, 1}, stop,
-                                       std::min(limit, client.options().timing.response_timeout));
-    if (!response && response.error() == *describe_status(kRangeNotSatisfiable) &&
-        std::chrono::steady_clock::now() < deadline) {
-        response = send_range_request(connection, request.url, headers, RangeRequest{}, stop,
-                                      std::min(left(), client.options().timing.response_timeout));
-    }
+    auto response = send_first_request(connection, request.url, headers, 1, stop,
+                                       client.options().timing.link_check_limit);
     if (!response) return failed(request.url, response.error().message);
     return describe_response(request.url, *response);
 }

@@ -49,7 +49,7 @@ struct LinkCheckRequest {
 // Asks for the first byte within the client's `link_check_limit`. A server that refuses that range
 // with 416 (as many do for an empty file) is asked once more without a range. Never fails: a
 // failure is the `error` text.
-LinkInfo check_link(const HttpClient& client, const LinkCheckRequest& request, std::string_view default_user_agent,
-                    std::stop_token stop = {});
+LinkInfo check_link(const HttpClient& client, const LinkCheckRequest& request,
+                    std::string_view default_user_agent, std::stop_token stop = {});
 
 }  // namespace qvn

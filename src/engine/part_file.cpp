@@ -18,9 +18,17 @@ bool name_is_free(const std::filesystem::path& folder, const std::string& name) 
 
 }  // namespace
 
-std::string part_file_name(std::string_view file_name) { return fmt::format("{}.qvnpart", file_name); }
+std::string part_file_name(std::string_view file_name) {
+    return fmt::format("{}.qvnpart", file_name);
+}
 
-std::filesystem::path part_file_path(const Download& record) { return record.dir / part_file_name(record.file_name); }
+std::filesystem::path part_file_path(const std::filesystem::path& dir, std::string_view file_name) {
+    return dir / part_file_name(file_name);
+}
+
+std::filesystem::path part_file_path(const Download& record) {
+    return part_file_path(record.dir, record.file_name);
+}
 
 bool path_exists(const std::filesystem::path& path) {
     std::error_code error;

@@ -16,7 +16,8 @@ namespace qvn {
 // "{name}.qvnpart".
 std::string part_file_name(std::string_view file_name);
 
-// The record's part file: its `dir` joined with part_file_name(`file_name`).
+// The part file of `file_name` in `dir`, and the record's part file (its `dir` and `file_name`).
+std::filesystem::path part_file_path(const std::filesystem::path& dir, std::string_view file_name);
 std::filesystem::path part_file_path(const Download& record);
 
 // True when the path's own metadata can be read (a dangling link counts as existing).
@@ -34,7 +35,7 @@ Result<std::string> unique_target_name(const std::filesystem::path& folder, std:
 // Deletes a file, retrying while it is busy: at most `file_delete_attempts` tries,
 // `file_retry_interval` apart. A missing file counts as deleted. Gives up silently (returns false)
 // after the last try or when `stop` fires.
-bool remove_file_with_retries(const std::filesystem::path& file, Clock& clock, std::stop_token stop = {},
-                              const HttpTiming& timing = {});
+bool remove_file_with_retries(const std::filesystem::path& file, Clock& clock = SystemClock::instance(),
+                              std::stop_token stop = {}, const HttpTiming& timing = {});
 
 }  // namespace qvn

@@ -31,9 +31,15 @@ std::string range_header_value(const RangeRequest& range);
 // Sends a GET for `url` with `headers` (and Range when ranged) and waits for the response headers,
 // at most the connection's response time-out or `response_limit` when given. A stop gives the
 // "cancelled" error.
-Result<HttpResponse, DownloadError> send_range_request(HttpConnection& connection, std::string_view url,
-                                                       const HeaderMap& headers, const RangeRequest& range,
-                                                       std::stop_token stop = {},
-                                                       std::optional<std::chrono::milliseconds> response_limit = {});
+Result<HttpResponse, DownloadError> send_range_request(
+    HttpConnection& connection, std::string_view url, const HeaderMap& headers, const RangeRequest& range,
+    std::stop_token stop = {}, std::optional<std::chrono::milliseconds> response_limit = {});
+
+// The first request of a download or link check: bytes from 0 up to `end`. A server that refuses
+// it with 416, as many do for an empty file, is asked once more without a Range, so an empty file
+// is fetched like any other. `overall_limit`, when given, bounds both requests together.
+Result<HttpResponse, DownloadError> send_first_request(
+    HttpConnection& connection, std::string_view url, const HeaderMap& headers, std::uint64_t end,
+    std::stop_token stop = {}, std::optional<std::chrono::milliseconds> overall_limit = {});
 
 }  // namespace qvn

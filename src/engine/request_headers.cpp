@@ -13,7 +13,8 @@ void add_if_acceptable(HeaderMap& headers, const char* name, std::string_view va
 
 HeaderMap build_request_headers(const Download& record, std::string_view default_user_agent) {
     HeaderMap headers;
-    add_if_acceptable(headers, "User-Agent", record.user_agent ? std::string_view(*record.user_agent) : default_user_agent);
+    add_if_acceptable(headers, "User-Agent",
+                      record.user_agent ? std::string_view(*record.user_agent) : default_user_agent);
     headers.emplace_back("Accept-Encoding", "identity");
     headers.emplace_back("Accept", "*/*");
     if (record.referrer) add_if_acceptable(headers, "Referer", *record.referrer);

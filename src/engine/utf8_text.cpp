@@ -10,7 +10,9 @@ int hex_value(char c) {
     return -1;
 }
 
-unsigned char byte_at(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+unsigned char byte_at(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+}
 
 // Length of the valid UTF-8 sequence at `pos`, or 0 with `invalid` set to the length of the
 // maximal prefix of a valid sequence (at least 1) that must be replaced.
@@ -92,8 +94,12 @@ std::string latin1_to_utf8(std::string_view bytes) {
 char32_t next_code_point(std::string_view text, std::size_t& pos) {
     const unsigned char lead = byte_at(text, pos);
     std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (std::size_t i = 1; i < length && pos + i < text.size(); ++i) cp = (cp << 6) | (byte_at(text, pos + i) & 0x3F);
+    char32_t cp = length == 1   ? lead
+                  : length == 2 ? (lead & 0x1F)
+                  : length == 3 ? (lead & 0x0F)
+                                : (lead & 0x07);
+    for (std::size_t i = 1; i < length && pos + i < text.size(); ++i)
+        cp = (cp << 6) | (byte_at(text, pos + i) & 0x3F);
     pos += length;
     return cp;
 }

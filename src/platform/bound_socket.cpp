@@ -1,11 +1,11 @@
 #include "platform/bound_socket.hpp"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace qvn {
 namespace {
@@ -52,7 +52,8 @@ int open_bound_socket(int family, int type, int protocol, const SocketBinding& b
         sockaddr_storage address;
         socklen_t length = 0;
         if (local_sockaddr(family, binding.local_address, address, length)) {
-            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) return fail_and_close(fd);
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+                return fail_and_close(fd);
         } else {
             // An address of the other family cannot serve this socket; the device tie still holds.
             errno = EAFNOSUPPORT;

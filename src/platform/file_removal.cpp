@@ -1,7 +1,7 @@
 #include "platform/file_removal.hpp"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace qvn {
 

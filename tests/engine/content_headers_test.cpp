@@ -27,8 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispositionCase{"attachment; filename=\"x;y.txt\"", "x;y.txt"},
         DispositionCase{"attachment; FileName=c.txt", "c.txt"},
         DispositionCase{"attachment; filename=\"a.txt\"; filename*=UTF-8''", "a.txt"},
-        DispositionCase{"attachment", std::nullopt},
-        DispositionCase{"inline; name=x", std::nullopt},
+        DispositionCase{"attachment", std::nullopt}, DispositionCase{"inline; name=x", std::nullopt},
         DispositionCase{"attachment; filename=one.txt; filename=two.txt", "two.txt"},
         DispositionCase{"attachment; filename=\"a\\\"b.txt\"", "a\"b.txt"},
         DispositionCase{"attachment; filename=my%20file.txt", "my file.txt"},
@@ -44,21 +43,23 @@ struct RangeCase {
 
 class ParseContentRange : public testing::TestWithParam<RangeCase> {};
 
-TEST_P(ParseContentRange, ReadsStartAndTotal) { EXPECT_EQ(parse_content_range(GetParam().value), GetParam().expected); }
+TEST_P(ParseContentRange, ReadsStartAndTotal) {
+    EXPECT_EQ(parse_content_range(GetParam().value), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseContentRange,
-                         testing::Values(RangeCase{"bytes 0-999/5000", ContentRange{0, 5000}},
-                                         RangeCase{"bytes 100-199/*", ContentRange{100, std::nullopt}},
-                                         RangeCase{"bytes x-1/10", std::nullopt},
-                                         RangeCase{"Bytes 0-1/2", std::nullopt},
-                                         RangeCase{"bytes 5-/10", ContentRange{5, 10}},
-                                         RangeCase{"  bytes  +7-9/ 10 ", ContentRange{7, 10}},
-                                         RangeCase{"bytes 0-0/", ContentRange{0, std::nullopt}},
-                                         RangeCase{"bytes 0-1", std::nullopt}, RangeCase{"bytes 01/2", std::nullopt},
-                                         RangeCase{"bytes -5/10", std::nullopt}, RangeCase{"bytes", std::nullopt},
-                                         RangeCase{"bytes 18446744073709551616-1/2", std::nullopt},
-                                         RangeCase{"bytes 0-1/18446744073709551616", ContentRange{0, std::nullopt}},
-                                         RangeCase{std::nullopt, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseContentRange,
+    testing::Values(RangeCase{"bytes 0-999/5000", ContentRange{0, 5000}},
+                    RangeCase{"bytes 100-199/*", ContentRange{100, std::nullopt}},
+                    RangeCase{"bytes x-1/10", std::nullopt}, RangeCase{"Bytes 0-1/2", std::nullopt},
+                    RangeCase{"bytes 5-/10", ContentRange{5, 10}},
+                    RangeCase{"  bytes  +7-9/ 10 ", ContentRange{7, 10}},
+                    RangeCase{"bytes 0-0/", ContentRange{0, std::nullopt}},
+                    RangeCase{"bytes 0-1", std::nullopt}, RangeCase{"bytes 01/2", std::nullopt},
+                    RangeCase{"bytes -5/10", std::nullopt}, RangeCase{"bytes", std::nullopt},
+                    RangeCase{"bytes 18446744073709551616-1/2", std::nullopt},
+                    RangeCase{"bytes 0-1/18446744073709551616", ContentRange{0, std::nullopt}},
+                    RangeCase{std::nullopt, std::nullopt}));
 
 }  // namespace
 }  // namespace qvn

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{599, "Server error 599 <unknown status code>", true, true},
                     StatusCase{408, "Server error 408 Request Timeout", true, true},
                     StatusCase{429, "Server error 429 Too Many Requests", true, true},
-                    StatusCase{403, "HTTP 403 Forbidden", false, true}, StatusCase{404, "HTTP 404 Not Found", false, true},
+                    StatusCase{403, "HTTP 403 Forbidden", false, true},
+                    StatusCase{404, "HTTP 404 Not Found", false, true},
                     StatusCase{304, "HTTP 304 Not Modified", false, true},
                     StatusCase{302, "HTTP 302 Found", false, true},
                     StatusCase{499, "HTTP 499 <unknown status code>", false, true},
@@ -55,30 +56,36 @@ struct NetworkCase {
 
 class DescribeNetworkError : public testing::TestWithParam<NetworkCase> {};
 
-TEST_P(DescribeNetworkError, MapsTheKind) { EXPECT_EQ(describe_network_error(GetParam().error), GetParam().expected); }
+TEST_P(DescribeNetworkError, MapsTheKind) {
+    EXPECT_EQ(describe_network_error(GetParam().error), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DescribeNetworkError,
-    testing::Values(
-        NetworkCase{{HttpErrorKind::Timeout, "Connection timed out", "t"},
-                    {"The server stopped responding (timed out)", true, true, false}},
-        NetworkCase{{HttpErrorKind::Connect, "Connection refused", "c"},
-                    {"Couldn't connect to the server (Connection refused)", true, true, false}},
-        NetworkCase{{HttpErrorKind::RedirectLimit, "too many redirects", "r"}, {"Too many redirects", false, false, false}},
-        NetworkCase{{HttpErrorKind::Build, "URL scheme is not allowed", "builder error"},
-                    {"Network error: URL scheme is not allowed", false, false, false}},
-        NetworkCase{{HttpErrorKind::Other, "Recv failure: Connection reset by peer", "x"},
-                    {"Network error: Recv failure: Connection reset by peer", true, true, false}},
-        NetworkCase{{HttpErrorKind::Other, "", "error sending request"}, {"error sending request", true, true, false}},
-        NetworkCase{{HttpErrorKind::Cancelled, "", "cancelled"}, {"cancelled", false, false, true}}));
+    testing::Values(NetworkCase{{HttpErrorKind::Timeout, "Connection timed out", "t"},
+                                {"The server stopped responding (timed out)", true, true, false}},
+                    NetworkCase{{HttpErrorKind::Connect, "Connection refused", "c"},
+                                {"Couldn't connect to the server (Connection refused)", true, true, false}},
+                    NetworkCase{{HttpErrorKind::RedirectLimit, "too many redirects", "r"},
+                                {"Too many redirects", false, false, false}},
+                    NetworkCase{{HttpErrorKind::Build, "URL scheme is not allowed", "builder error"},
+                                {"Network error: URL scheme is not allowed", false, false, false}},
+                    NetworkCase{{HttpErrorKind::Other, "Recv failure: Connection reset by peer", "x"},
+                                {"Network error: Recv failure: Connection reset by peer", true, true, false}},
+                    NetworkCase{{HttpErrorKind::Other, "", "error sending request"},
+                                {"error sending request", true, true, false}},
+                    NetworkCase{{HttpErrorKind::Cancelled, "", "cancelled"},
+                                {"cancelled", false, false, true}}));
 
 TEST(FixedErrors, HaveTheirTextsAndFlags) {
     EXPECT_EQ(make_cancelled_error(), (DownloadError{"cancelled", false, false, true}));
-    EXPECT_EQ(make_missing_data_error(), (DownloadError{"Download ended with missing data", false, false, false}));
+    EXPECT_EQ(make_missing_data_error(),
+              (DownloadError{"Download ended with missing data", false, false, false}));
     EXPECT_EQ(make_no_response_error(), (DownloadError{"The server didn't respond", true, true, false}));
     EXPECT_EQ(describe_disk_error(std::error_code(EACCES, std::generic_category())).message,
               "Disk error: Permission denied (os error 13)");
-    EXPECT_EQ(describe_disk_error("write returned 0"), (DownloadError{"Disk error: write returned 0", false, false, false}));
+    EXPECT_EQ(describe_disk_error("write returned 0"),
+              (DownloadError{"Disk error: write returned 0", false, false, false}));
 }
 
 TEST(FixedErrors, CancelledPassesARecordThrough) {
@@ -93,8 +100,9 @@ TEST(FixedErrors, CancelledPassesARecordThrough) {
 
 TEST(BuildRequestHeaders, DefaultsWithoutReferrerOrCookie) {
     Download record;
-    EXPECT_EQ(build_request_headers(record, "Quorvane/0.3.0"),
-              (HeaderMap{{"User-Agent", "Quorvane/0.3.0"}, {"Accept-Encoding", "identity"}, {"Accept", "*/*"}}));
+    EXPECT_EQ(
+        build_request_headers(record, "Quorvane/0.3.0"),
+        (HeaderMap{{"User-Agent", "Quorvane/0.3.0"}, {"Accept-Encoding", "identity"}, {"Accept", "*/*"}}));
 }
 
 TEST(BuildRequestHeaders, RecordValuesAndWhatIsLeftOut) {
@@ -102,8 +110,9 @@ TEST(BuildRequestHeaders, RecordValuesAndWhatIsLeftOut) {
     record.user_agent = "";
     record.referrer = "";
     record.cookies = "";
-    EXPECT_EQ(build_request_headers(record, "Default"),
-              (HeaderMap{{"User-Agent", ""}, {"Accept-Encoding", "identity"}, {"Accept", "*/*"}, {"Referer", ""}}));
+    EXPECT_EQ(
+        build_request_headers(record, "Default"),
+        (HeaderMap{{"User-Agent", ""}, {"Accept-Encoding", "identity"}, {"Accept", "*/*"}, {"Referer", ""}}));
 
     record.user_agent = "Agent\tX \xc3\xa9";
     record.referrer = "https://a.example/\nInjected: yes";

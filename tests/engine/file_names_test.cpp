@@ -14,20 +14,23 @@ struct NameCase {
 
 class SanitizeFileName : public testing::TestWithParam<NameCase> {};
 
-TEST_P(SanitizeFileName, GivesTheSafeName) { EXPECT_EQ(sanitize_file_name(GetParam().input), GetParam().expected); }
+TEST_P(SanitizeFileName, GivesTheSafeName) {
+    EXPECT_EQ(sanitize_file_name(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SanitizeFileName,
-    testing::Values(NameCase{"a<b>:c?.txt", "a_b__c_.txt"}, NameCase{" .hidden. ", "hidden"},
-                    NameCase{"con.txt", "_con.txt"}, NameCase{"Com7", "_Com7"}, NameCase{"COM10.txt", "COM10.txt"},
-                    NameCase{"nul .tar.gz", "_nul .tar.gz"}, NameCase{"LPT0", "_LPT0"}, NameCase{"...", ""},
-                    NameCase{"  ...  ", ""}, NameCase{"a*b|c\"d", "a_b_c_d"},
-                    // Nothing from outside can leave the folder or hide control characters.
-                    NameCase{"../../x", "_.._x"}, NameCase{"/etc/passwd", "_etc_passwd"}, NameCase{"a\\b", "a_b"},
-                    NameCase{"..", ""}, NameCase{".", ""}, NameCase{std::string("a\0b", 3), "a_b"},
-                    NameCase{"tab\there\x7f\n", "tab_here__"}, NameCase{"x\xc2\x85y", "x_y"},
-                    // Unicode white space is trimmed; invalid UTF-8 becomes U+FFFD.
-                    NameCase{"\xe3\x80\x80name.txt\xc2\xa0", "name.txt"}, NameCase{"a\xff.txt", "a\xef\xbf\xbd.txt"}));
+    testing::Values(
+        NameCase{"a<b>:c?.txt", "a_b__c_.txt"}, NameCase{" .hidden. ", "hidden"},
+        NameCase{"con.txt", "_con.txt"}, NameCase{"Com7", "_Com7"}, NameCase{"COM10.txt", "COM10.txt"},
+        NameCase{"nul .tar.gz", "_nul .tar.gz"}, NameCase{"LPT0", "_LPT0"}, NameCase{"...", ""},
+        NameCase{"  ...  ", ""}, NameCase{"a*b|c\"d", "a_b_c_d"},
+        // Nothing from outside can leave the folder or hide control characters.
+        NameCase{"../../x", "_.._x"}, NameCase{"/etc/passwd", "_etc_passwd"}, NameCase{"a\\b", "a_b"},
+        NameCase{"..", ""}, NameCase{".", ""}, NameCase{std::string("a\0b", 3), "a_b"},
+        NameCase{"tab\there\x7f\n", "tab_here__"}, NameCase{"x\xc2\x85y", "x_y"},
+        // Unicode white space is trimmed; invalid UTF-8 becomes U+FFFD.
+        NameCase{"\xe3\x80\x80name.txt\xc2\xa0", "name.txt"}, NameCase{"a\xff.txt", "a\xef\xbf\xbd.txt"}));
 
 TEST(SanitizeFileNameLength, KeepsAShortExtensionWhenCutting) {
     const std::string stem(250, 's');
@@ -46,20 +49,25 @@ TEST(SanitizeFileNameLength, CutsBeforeACharacterItWouldSplit) {
 
 class FileNameFromUrl : public testing::TestWithParam<NameCase> {};
 
-TEST_P(FileNameFromUrl, TakesTheDecodedLastSegment) { EXPECT_EQ(file_name_from_url(GetParam().input), GetParam().expected); }
+TEST_P(FileNameFromUrl, TakesTheDecodedLastSegment) {
+    EXPECT_EQ(file_name_from_url(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileNameFromUrl,
     testing::Values(NameCase{"https://example.com/files/My%20Report.pdf", "My Report.pdf"},
-                    NameCase{"https://example.com/dir/", "dir"}, NameCase{"https://example.com/", "example.com.html"},
+                    NameCase{"https://example.com/dir/", "dir"},
+                    NameCase{"https://example.com/", "example.com.html"},
                     NameCase{"https://example.com", "example.com.html"}, NameCase{"not a url", "download"},
                     NameCase{"", "download"}, NameCase{"https://example.com/a/%FF.bin", "\xef\xbf\xbd.bin"},
                     NameCase{"https://example.com/setup.exe?x=1#top", "setup.exe"},
                     NameCase{"https://example.com/a/100%.txt", "100%.txt"},
+                    NameCase{"https://example.com/caf\xc3\xa9 menu.pdf", "caf\xc3\xa9 menu.pdf"},
                     // Encoded separators, dots and controls stay inside the name.
                     NameCase{"http://h/..%2F..%2Fx", "_.._x"}, NameCase{"http://h/a%5Cb", "a_b"},
                     NameCase{"http://h/%00", "_"}, NameCase{"http://h/%2E%2E", "h.html"},
-                    NameCase{"http://h/x/%2E", "h.html"}, NameCase{"http://h/%2Fetc%2Fpasswd", "_etc_passwd"}));
+                    NameCase{"http://h/x/%2E", "h.html"},
+                    NameCase{"http://h/%2Fetc%2Fpasswd", "_etc_passwd"}));
 
 TEST(PreferNameWithExtension, FollowsTheTable) {
     EXPECT_EQ(prefer_name_with_extension(std::nullopt, "file.rar", "download"), "file.rar");

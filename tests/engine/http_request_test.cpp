@@ -1,7 +1,11 @@
 // The HTTP layer against the local test server: what a request sends, how every answer and failure
 // is described, redirects, and the body as a pull stream.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -73,8 +77,9 @@ TEST_F(HttpRequestTest, SendsTheDownloadHeadersAndRange) {
     EXPECT_EQ(received.header("Referer"), "");
     EXPECT_EQ(received.header("Cookie"), "session=abc");
     EXPECT_EQ(received.header("Range"), "bytes=1000-1999");
-    const auto accepts = std::count_if(received.headers.begin(), received.headers.end(),
-                                       [](const auto& header) { return ascii_iequals(header.first, "Accept"); });
+    const auto accepts =
+        std::count_if(received.headers.begin(), received.headers.end(),
+                      [](const auto& header) { return ascii_iequals(header.first, "Accept"); });
     EXPECT_EQ(accepts, 1);
 
     auto open = get(server.url("/file"), headers, {true, 1000, kOpenRangeEnd});
@@ -108,7 +113,8 @@ TEST_F(HttpRequestTest, DescribesEveryFailingStatus) {
         server.route("/status", RouteConfig{.body = "no", .status = expected.status});
         auto response = get(server.url("/status"));
         ASSERT_FALSE(response.has_value()) << expected.status;
-        EXPECT_EQ(response.error(), (DownloadError{expected.message, expected.retryable, expected.soft, false}));
+        EXPECT_EQ(response.error(),
+                  (DownloadError{expected.message, expected.retryable, expected.soft, false}));
     }
 
     server.route("/small", RouteConfig{.size = 10});
@@ -116,6 +122,19 @@ TEST_F(HttpRequestTest, DescribesEveryFailingStatus) {
     ASSERT_FALSE(beyond.has_value());
     EXPECT_EQ(beyond.error(),
               (DownloadError{"The server rejected the byte range (416). Try Restart.", false, false, false}));
+}
+
+TEST_F(HttpRequestTest, FirstRequestOfAnEmptyFileFallsBackToNoRange) {
+    server.route("/empty", RouteConfig{.size = 0});
+    auto response = send_first_request(connection, server.url("/empty"), {}, kOpenRangeEnd);
+    ASSERT_TRUE(response.has_value()) << response.error().message;
+    EXPECT_EQ(response->status(), 200);
+    EXPECT_EQ(response->content_length(), 0u);
+    EXPECT_EQ(read_body(*response), "");
+    const auto sent = server.requests("/empty");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].header("Range"), "bytes=0-");
+    EXPECT_EQ(sent[1].header("Range"), std::nullopt);
 }
 
 TEST_F(HttpRequestTest, RefusedConnectionNamesTheSystemsReason) {
@@ -126,7 +145,50 @@ TEST_F(HttpRequestTest, RefusedConnectionNamesTheSystemsReason) {
     }
     auto response = get(closed_url);
     ASSERT_FALSE(response.has_value());
-    EXPECT_EQ(response.error(), (DownloadError{"Couldn't connect to the server (Connection refused)", true, true, false}));
+    EXPECT_EQ(response.error(),
+              (DownloadError{"Couldn't connect to the server (Connection refused)", true, true, false}));
+}
+
+// A loopback listener that never accepts, with its queue of one filled: the kernel drops every
+// further connection attempt, so connecting hangs until the client gives up.
+class FullListener {
+public:
+    FullListener() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const bool ready = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                           ::listen(listener_, 0) == 0 &&
+                           ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+                           ::connect(queued_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        EXPECT_TRUE(ready);
+        port_ = ntohs(address.sin_port);
+    }
+    ~FullListener() {
+        ::close(queued_);
+        ::close(listener_);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
+
+private:
+    int listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int queued_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::uint16_t port_ = 0;
+};
+
+TEST_F(HttpRequestTest, ConnectTimeoutIsATimeOut) {
+    FullListener listener;
+    HttpClientOptions options = quick_options();
+    options.timing.connect_timeout = 200ms;
+    HttpConnection impatient = HttpClient(options).connect();
+    auto response = send_range_request(impatient, listener.url(), {}, {});
+    ASSERT_FALSE(response.has_value());
+    EXPECT_EQ(response.error(),
+              (DownloadError{"The server stopped responding (timed out)", true, true, false}));
 }
 
 TEST_F(HttpRequestTest, SilentServerGivesNoResponseAfterTheResponseTimeout) {
@@ -155,14 +217,23 @@ TEST_F(HttpRequestTest, FollowsFifteenRedirectsButNotSixteen) {
     EXPECT_TRUE(server.requests("/file").size() == 1);
 }
 
-TEST_F(HttpRequestTest, RefusesSchemesOtherThanHttpAndHttps) {
-    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/x", "not a url"}) {
+TEST_F(HttpRequestTest, RefusesOtherSchemesAndBrokenHeadersAsBuildingErrors) {
+    for (const char* address :
+         {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/x", "not a url"}) {
         auto response = get(address);
         ASSERT_FALSE(response.has_value()) << address;
         EXPECT_FALSE(response.error().retryable) << address;
         EXPECT_FALSE(response.error().soft) << address;
         EXPECT_TRUE(response.error().message.starts_with("Network error: ")) << response.error().message;
     }
+    // A header that would split the request is a building error too; nothing is sent.
+    server.route("/file", RouteConfig{.size = 10});
+    auto injected = get(server.url("/file"), {{"X-Note", "a\r\nInjected: 1"}});
+    ASSERT_FALSE(injected.has_value());
+    EXPECT_EQ(injected.error(),
+              (DownloadError{"Network error: invalid HTTP header X-Note", false, false, false}));
+    EXPECT_EQ(server.request_count(), 0u);
+
     for (const char* target : {"file:///etc/passwd", "ftp://127.0.0.1/x", "dict://127.0.0.1/x"}) {
         server.route("/jump", RouteConfig{.redirect_to = target});
         auto response = get(server.url("/jump"));
@@ -189,6 +260,14 @@ TEST_F(HttpRequestTest, CookieStaysWithItsHostAcrossRedirects) {
     EXPECT_EQ(fetched[0].header("Cookie"), "secret=1");
     EXPECT_EQ(fetched[1].header("Cookie"), std::nullopt);
     EXPECT_EQ(fetched[1].header("Accept"), "*/*");
+}
+
+TEST_F(HttpRequestTest, SendsBlanksAndNonAsciiInTheAddressPercentEncoded) {
+    server.route("/caf\xc3\xa9 menu.pdf", RouteConfig{.size = 10});
+    server.route("/caf%C3%A9%20menu.pdf", RouteConfig{.size = 10});
+    auto response = get(server.url("/caf\xc3\xa9 menu.pdf") + "?q=a b");
+    ASSERT_TRUE(response.has_value()) << response.error().message;
+    EXPECT_EQ(server.requests().at(0).target, "/caf%C3%A9%20menu.pdf?q=a%20b");
 }
 
 TEST_F(HttpRequestTest, ReportsTheExactLengthOnlyWhenAnnounced) {
@@ -262,7 +341,8 @@ TEST_F(HttpRequestTest, BrokenBodyIsANetworkError) {
 // Runs `wait` on another thread, requests a stop once it is under way, and returns how long the
 // wait took after the stop.
 template <class Wait>
-std::chrono::steady_clock::duration time_to_stop(Wait wait, test::HttpTestServer& server, std::size_t requests) {
+std::chrono::steady_clock::duration time_to_stop(Wait wait, test::HttpTestServer& server,
+                                                 std::size_t requests) {
     std::stop_source stop;
     std::jthread waiter([&] { wait(stop.get_token()); });
     EXPECT_TRUE(server.wait_for_requests(requests, 10s));
@@ -316,7 +396,8 @@ TEST_F(HttpRequestTest, BindsToADeviceAndAddress) {
         HttpConnection unusable = HttpClient(options).connect();
         auto failed = send_range_request(unusable, server.url("/file"), {}, {});
         ASSERT_FALSE(failed.has_value()) << binding.device << binding.local_address;
-        EXPECT_TRUE(failed.error().message.starts_with("Couldn't connect to the server (")) << failed.error().message;
+        EXPECT_TRUE(failed.error().message.starts_with("Couldn't connect to the server ("))
+            << failed.error().message;
     }
 }
 

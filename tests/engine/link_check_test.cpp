@@ -16,7 +16,8 @@ protected:
                           "Quorvane/0.3.0");
     }
 
-    static LinkInfo success(std::string url, std::optional<std::uint64_t> size, std::string name, bool resumable) {
+    static LinkInfo success(std::string url, std::optional<std::uint64_t> size, std::string name,
+                            bool resumable) {
         return LinkInfo{size, std::move(url), std::move(name), std::nullopt, resumable};
     }
     static LinkInfo failure(std::string url, std::string error) {
@@ -37,7 +38,8 @@ TEST_F(LinkCheckTest, RangedServerGivesTheTotalAndResumable) {
 }
 
 TEST_F(LinkCheckTest, ServerWithoutRangesGivesTheLengthFromTheHeadersOnly) {
-    server.route("/file.bin", RouteConfig{.size = 1000, .ranges = false, .throttle = {.bytes_per_second = 1}});
+    server.route("/file.bin",
+                 RouteConfig{.size = 1000, .ranges = false, .throttle = {.bytes_per_second = 1}});
     // The throttled body would take 1000 s: the check must not read it.
     EXPECT_EQ(check("/file.bin"), success(server.url("/file.bin"), 1000, "file.bin", false));
 }
@@ -56,7 +58,8 @@ TEST_F(LinkCheckTest, NameComesFromTheServerElseFromTheFinalAddress) {
     EXPECT_EQ(check("/go"), success(server.url("/go"), 10, "setup.exe", true));
 
     // Raw bytes beyond ASCII make the header unusable; the address names the file.
-    server.route("/raw", RouteConfig{.size = 10, .content_disposition = "attachment; filename=\"caf\xc3\xa9.txt\""});
+    server.route("/raw",
+                 RouteConfig{.size = 10, .content_disposition = "attachment; filename=\"caf\xc3\xa9.txt\""});
     EXPECT_EQ(check("/raw").name, "raw");
 
     server.route("/dots", RouteConfig{.size = 10, .content_disposition = "attachment; filename=\"..\""});

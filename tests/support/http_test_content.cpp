@@ -12,7 +12,9 @@ std::uint64_t mix(std::uint64_t x) {
 }
 
 // Each 8-byte word of the content is one hash of its word index and the seed.
-std::uint64_t word_at(std::uint64_t seed, std::uint64_t word_index) { return mix(mix(seed) ^ word_index); }
+std::uint64_t word_at(std::uint64_t seed, std::uint64_t word_index) {
+    return mix(mix(seed) ^ word_index);
+}
 
 }  // namespace
 

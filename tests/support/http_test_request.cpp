@@ -22,22 +22,30 @@ std::optional<std::uint64_t> parse_number(std::string_view text) {
     return value;
 }
 
-std::string_view first_line(std::string_view head) { return head.substr(0, head.find("\r\n")); }
+std::string_view first_line(std::string_view head) {
+    return head.substr(0, head.find("\r\n"));
+}
 
 }  // namespace
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         return lower(x) == lower(y);
     });
 }
 
-std::optional<std::string> RequestRecord::header(std::string_view name) const {
+std::optional<std::string> find_header(const std::vector<Header>& headers, std::string_view name) {
     for (const auto& [key, value] : headers) {
         if (equals_ignoring_case(key, name)) return value;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> RequestRecord::header(std::string_view name) const {
+    return find_header(headers, name);
 }
 
 std::string_view request_version(std::string_view head) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/http_test_route.hpp"
 
@@ -44,5 +45,8 @@ std::optional<ByteSpan> resolve_range(const RangeRequest& range, std::uint64_t t
 std::string_view reason_phrase(int status);
 
 bool equals_ignoring_case(std::string_view a, std::string_view b);
+
+// The value of the first header of this name (case-insensitive), if any.
+std::optional<std::string> find_header(const std::vector<Header>& headers, std::string_view name);
 
 }  // namespace qvn::test

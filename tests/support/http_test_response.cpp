@@ -39,7 +39,8 @@ BodySlice whole_body(const RouteConfig& config, std::uint64_t request_number) {
         return body;
     }
     body.seed = config.seed + turn * config.seed_step;
-    const std::int64_t size = static_cast<std::int64_t>(config.size) + static_cast<std::int64_t>(turn) * config.size_step;
+    const std::int64_t size =
+        static_cast<std::int64_t>(config.size) + static_cast<std::int64_t>(turn) * config.size_step;
     body.length = static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
     return body;
 }
@@ -61,11 +62,66 @@ bool send_body_bytes(int fd, const StopSignal& stop, const PlannedResponse& resp
         if (!send_all(fd, buffer, stop)) return false;
         sent += n;
         if (response.bytes_per_second > 0 && sent < length) {
-            const auto due = started + std::chrono::nanoseconds(sent * 1'000'000'000ULL / response.bytes_per_second);
-            if (!stop.sleep_for(due - std::chrono::steady_clock::now())) return false;
+            const auto due =
+                started + std::chrono::nanoseconds(sent * 1'000'000'000ULL / response.bytes_per_second);
+            if (!idle(fd, due - std::chrono::steady_clock::now(), stop)) return false;
         }
     }
     return true;
+}
+
+// The delay, pace, drop and pause of this request, as far as their filters pick it.
+void choose_delivery(PlannedResponse& response, const RouteTurn& turn,
+                     const std::optional<RangeRequest>& range) {
+    const RouteConfig& config = turn.config;
+    if (applies(config.delay.applies_to, turn, range)) {
+        response.delay = config.delay.before_headers;
+        response.never_answer = config.delay.forever;
+    }
+    if (config.throttle.bytes_per_second > 0 && applies(config.throttle.applies_to, turn, range)) {
+        response.bytes_per_second = config.throttle.bytes_per_second;
+    }
+    if (config.drop && applies(config.drop->applies_to, turn, range)) {
+        response.drop_after = config.drop->after_body_bytes;
+    }
+    if (config.pause && applies(config.pause->applies_to, turn, range)) {
+        response.pause_after = config.pause->after_body_bytes;
+    }
+}
+
+// Turns a 200 with the whole body into 206 with the asked range (moved by the route's range fault),
+// or 416 when the range lies beyond the body.
+void answer_range(PlannedResponse& response, const RouteConfig& config,
+                  const std::optional<RangeRequest>& range) {
+    if (!config.ranges) return;
+    response.headers.emplace_back("Accept-Ranges", "bytes");
+    if (!range) return;
+    const std::uint64_t total = response.body.length;
+    const auto span = resolve_range(*range, total);
+    if (!span) {
+        response.status = 416;
+        response.headers.emplace_back("Content-Range", fmt::format("bytes */{}", total));
+        response.body = BodySlice{.fixed = std::string()};
+        return;
+    }
+    const std::uint64_t first = shifted(span->first, config.range_start_shift, total);
+    const std::uint64_t last = std::min(total - 1, first + (span->last - span->first));
+    response.status = 206;
+    response.headers.emplace_back(
+        "Content-Range",
+        fmt::format("bytes {}-{}/{}", first, last, config.range_total.value_or(std::to_string(total))));
+    response.body.offset = first;
+    response.body.length = last - first + 1;
+}
+
+// Extra headers replace the server's own headers of the same names; several extra headers of one name
+// are all sent.
+void add_extra_headers(std::vector<Header>& headers, const std::vector<Header>& extras) {
+    std::erase_if(headers, [&](const Header& own) {
+        return std::any_of(extras.begin(), extras.end(),
+                           [&](const Header& extra) { return equals_ignoring_case(extra.first, own.first); });
+    });
+    headers.insert(headers.end(), extras.begin(), extras.end());
 }
 
 std::string head_text(const PlannedResponse& response) {
@@ -111,14 +167,7 @@ PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& tur
     response.framing = config.framing;
     response.keep_alive =
         client_keeps_alive && !config.close_after_response && config.framing != BodyFraming::until_close;
-    if (applies(config.delay.applies_to, turn, range)) {
-        response.delay = config.delay.before_headers;
-        response.never_answer = config.delay.forever;
-    }
-    if (config.throttle.bytes_per_second > 0 && applies(config.throttle.applies_to, turn, range)) {
-        response.bytes_per_second = config.throttle.bytes_per_second;
-    }
-    if (config.drop && applies(config.drop->applies_to, turn, range)) response.drop_after = config.drop->after_body_bytes;
+    choose_delivery(response, turn, range);
 
     if (!config.redirect_to.empty()) {
         response.status = config.redirect_status;
@@ -131,52 +180,39 @@ PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& tur
     } else {
         response.status = config.status;
         response.body = whole_body(config, turn.request_number);
-    }
-    if (response.status == 200 && config.redirect_to.empty()) {
-        const std::uint64_t total = response.body.length;
-        if (config.ranges) response.headers.emplace_back("Accept-Ranges", "bytes");
-        if (config.ranges && range) {
-            const auto span = resolve_range(*range, total);
-            if (!span) {
-                response.status = 416;
-                response.headers.emplace_back("Content-Range", fmt::format("bytes */{}", total));
-                response.body = BodySlice{.fixed = std::string()};
-            } else {
-                const std::uint64_t first = shifted(span->first, config.range_start_shift, total);
-                const std::uint64_t last = std::min(total - 1, first + (span->last - span->first));
-                response.status = 206;
-                response.headers.emplace_back(
-                    "Content-Range",
-                    fmt::format("bytes {}-{}/{}", first, last, config.range_total.value_or(std::to_string(total))));
-                response.body.offset = first;
-                response.body.length = last - first + 1;
-            }
-        }
+        if (response.status == 200) answer_range(response, config, range);
     }
     response.headers.emplace_back("Content-Type", "application/octet-stream");
     if (!config.content_disposition.empty()) {
         response.headers.emplace_back("Content-Disposition", config.content_disposition);
     }
-    for (const auto& header : config.extra_headers) response.headers.push_back(header);
+    add_extra_headers(response.headers, config.extra_headers);
     return response;
 }
 
-bool send_response(int fd, const StopSignal& stop, const PlannedResponse& response,
+bool send_response(int fd, const StopSignal& stop, PauseGate& pauses, const PlannedResponse& response,
                    const std::function<void(int)>& on_headers) {
+    // A connection that never gets its answer ends when the client gives up (or the server ends).
     if (response.never_answer) {
-        stop.wait();
+        idle(fd, std::chrono::steady_clock::duration::max(), stop);
         return false;
     }
-    if (response.delay.count() > 0 && !stop.sleep_for(response.delay)) return false;
+    if (response.delay.count() > 0 && !idle(fd, response.delay, stop)) return false;
     on_headers(response.status);
     if (!send_all(fd, head_text(response), stop)) return false;
     if (!response.send_body) return response.keep_alive;
 
     const std::uint64_t length = std::min(response.body.length, response.drop_after.value_or(kAllOfThem));
     // A throttled body goes out in small pieces, about 50 a second, so the pace is even.
-    const std::uint64_t piece =
-        response.bytes_per_second > 0 ? std::clamp<std::uint64_t>(response.bytes_per_second / 50, 1, kPiece) : kPiece;
-    if (!send_body_bytes(fd, stop, response, 0, length, piece)) return false;
+    const std::uint64_t piece = response.bytes_per_second > 0
+                                    ? std::clamp<std::uint64_t>(response.bytes_per_second / 50, 1, kPiece)
+                                    : kPiece;
+    std::uint64_t sent = 0;
+    if (response.pause_after && *response.pause_after < length) {
+        sent = *response.pause_after;
+        if (!send_body_bytes(fd, stop, response, 0, sent, piece) || !pauses.wait()) return false;
+    }
+    if (!send_body_bytes(fd, stop, response, sent, length - sent, piece)) return false;
     if (length < response.body.length) return false;  // dropped: the caller closes the connection
     if (response.framing == BodyFraming::chunked && !send_all(fd, "0\r\n\r\n", stop)) return false;
     return response.keep_alive;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/http_test_pause.hpp"
 #include "support/http_test_route.hpp"
 #include "support/http_test_socket.hpp"
 
@@ -16,7 +17,7 @@ namespace qvn::test {
 
 // Where a request stands on its route, fixed when it arrives.
 struct RouteTurn {
-    RouteConfig config{};             // the route as it was when the request arrived
+    RouteConfig config{};                 // the route as it was when the request arrived
     std::uint64_t request_number = 0;     // among the route's requests, from 1
     std::uint64_t connection_number = 0;  // among the route's connections, from 1
 };
@@ -40,6 +41,7 @@ struct PlannedResponse {
     bool send_body = true;  // false for HEAD
     std::uint64_t bytes_per_second = 0;
     std::optional<std::uint64_t> drop_after{};
+    std::optional<std::uint64_t> pause_after{};
     std::chrono::milliseconds delay{0};
     bool never_answer = false;
 };
@@ -50,9 +52,9 @@ PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& tur
 // 400 for a malformed request. It closes the connection unless `keep_alive`.
 PlannedResponse plain_response(int status, bool keep_alive);
 
-// Sends the response, paced and cut as planned. `on_headers` runs just before the headers go out, with
-// the status. True when the connection may serve another request.
-bool send_response(int fd, const StopSignal& stop, const PlannedResponse& response,
+// Sends the response, paced, paused and cut as planned. `on_headers` runs just before the headers go out,
+// with the status. True when the connection may serve another request.
+bool send_response(int fd, const StopSignal& stop, PauseGate& pauses, const PlannedResponse& response,
                    const std::function<void(int)>& on_headers);
 
 }  // namespace qvn::test

@@ -8,6 +8,7 @@
 //   file.size = 3'000'000;
 //   file.throttle = {.bytes_per_second = 100'000, .applies_to = {.range_start = 1'500'000}};
 //   file.drop = Drop{.after_body_bytes = 1000, .applies_to = {.first_requests = 1}};
+//   file.pause = Pause{.after_body_bytes = 4096, .applies_to = {.first_connections = 1}};
 //   server.route("/file", file);
 //
 // Counting: the requests and the connections of a route are numbered from 1 in arrival order, since
@@ -33,10 +34,11 @@ inline constexpr std::uint64_t kAllOfThem = std::numeric_limits<std::uint64_t>::
 struct RequestFilter {
     std::uint64_t first_connections = kAllOfThem;  // only on the route's first K connections
     std::uint64_t first_requests = kAllOfThem;     // only for the route's first K requests
-    std::optional<std::uint64_t> range_start{};     // only for requests whose Range starts at this byte
+    std::optional<std::uint64_t> range_start{};    // only for requests whose Range starts at this byte
 };
 
-// Sends the body at most this fast (0: as fast as the socket takes it), paced per response.
+// Sends the body at most this fast (0: as fast as the socket takes it), paced per response, in pieces
+// of about a fiftieth of a second.
 struct Throttle {
     std::uint64_t bytes_per_second = 0;
     RequestFilter applies_to{};
@@ -48,7 +50,16 @@ struct Drop {
     RequestFilter applies_to{};
 };
 
-// Waits before the response headers; `forever` never answers (until the server is destroyed).
+// Sends this many body bytes, then holds the response and its connection until
+// HttpTestServer::resume_paused (or the server's end). A pause never resumed is a server that stops
+// sending mid-body.
+struct Pause {
+    std::uint64_t after_body_bytes = 0;
+    RequestFilter applies_to{};
+};
+
+// Waits before the response headers; `forever` never answers (the connection stays open until the
+// client hangs up or the server ends).
 struct Delay {
     std::chrono::milliseconds before_headers{0};
     bool forever = false;
@@ -93,6 +104,8 @@ struct RouteConfig {
     std::optional<std::string> range_total{};
 
     // Headers. Content-Disposition is sent verbatim (raw non-UTF-8 bytes too); empty sends none.
+    // An extra header replaces the server's own header of that name (e.g. Content-Type), except the
+    // framing headers (Content-Length, Transfer-Encoding) and Connection, which are always the server's.
     std::string content_disposition{};
     std::vector<Header> extra_headers{};
 
@@ -108,6 +121,7 @@ struct RouteConfig {
 
     std::optional<StatusOverride> fail{};
     std::optional<Drop> drop{};
+    std::optional<Pause> pause{};
     Throttle throttle{};
     Delay delay{};
 };
@@ -116,8 +130,8 @@ struct RouteConfig {
 struct RequestRecord {
     std::uint64_t connection = 0;  // server-wide connection number, from 1 in accept order
     std::string method{};
-    std::string target{};  // as sent, with the query
-    std::string path{};    // the target without the query
+    std::string target{};           // as sent, with the query
+    std::string path{};             // the target without the query
     std::vector<Header> headers{};  // as received: order and case preserved
     std::string body{};
     int status = 0;  // the answered status; 0 while no answer has been sent (delay, never answered)

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "support/http_test_pause.hpp"
 #include "support/http_test_request.hpp"
 #include "support/http_test_response.hpp"
 #include "support/http_test_socket.hpp"
@@ -24,7 +25,7 @@ struct RouteState {
     RouteConfig config;
     std::uint64_t requests = 0;
     std::map<std::uint64_t, std::uint64_t> connection_numbers{};  // server connection -> route's number
-    std::set<std::uint64_t> holding_places{};                   // connections counted against the limit
+    std::set<std::uint64_t> holding_places{};                     // connections counted against the limit
 };
 
 struct ConnectionThread {
@@ -42,6 +43,7 @@ struct Decision {
 
 struct HttpTestServer::Impl {
     StopSignal stop;
+    PauseGate pauses;
     std::uint16_t port = 0;
     UniqueFd listener = listen_on_loopback(port);
 
@@ -92,7 +94,7 @@ void HttpTestServer::Impl::serve(UniqueFd fd, std::uint64_t connection) {
         std::size_t head_end;
         while ((head_end = buffer.find("\r\n\r\n")) == std::string::npos) {
             if (buffer.size() > kMaxHeadSize) {
-                send_response(fd.get(), stop, plain_response(400, false), [](int) {});
+                send_response(fd.get(), stop, pauses, plain_response(400, false), [](int) {});
                 return;
             }
             if (read_some(fd.get(), buffer, stop) != ReadOutcome::data) return;
@@ -102,7 +104,12 @@ void HttpTestServer::Impl::serve(UniqueFd fd, std::uint64_t connection) {
         std::optional<RequestRecord> request = parse_request_head(head);
         const auto body_length = request ? request_body_length(*request) : std::nullopt;
         if (!request || !body_length) {
-            send_response(fd.get(), stop, plain_response(400, false), [](int) {});
+            send_response(fd.get(), stop, pauses, plain_response(400, false), [](int) {});
+            return;
+        }
+        const auto expect = request->header("Expect");
+        if (expect && equals_ignoring_case(*expect, "100-continue") && buffer.size() < *body_length &&
+            !send_all(fd.get(), "HTTP/1.1 100 Continue\r\n\r\n", stop)) {
             return;
         }
         while (buffer.size() < *body_length) {
@@ -119,11 +126,11 @@ void HttpTestServer::Impl::serve(UniqueFd fd, std::uint64_t connection) {
 bool HttpTestServer::Impl::answer(int fd, RequestRecord request, bool client_keeps_alive) {
     const Decision decision = decide(request.path, request.connection);
     PlannedResponse response = decision.turn ? plan_response(request, *decision.turn, client_keeps_alive)
-                                              : plain_response(decision.status, client_keeps_alive);
+                                             : plain_response(decision.status, client_keeps_alive);
     if (decision.status == 503) response.keep_alive = false;
     if (request.method == "HEAD") response.send_body = false;
     const std::size_t index = log_request(std::move(request));
-    return send_response(fd, stop, response, [&](int status) { log_status(index, status); });
+    return send_response(fd, stop, pauses, response, [&](int status) { log_status(index, status); });
 }
 
 Decision HttpTestServer::Impl::decide(const std::string& path, std::uint64_t connection) {
@@ -139,7 +146,8 @@ Decision HttpTestServer::Impl::decide(const std::string& path, std::uint64_t con
         }
         state.holding_places.insert(connection);
     }
-    const auto numbered = state.connection_numbers.try_emplace(connection, state.connection_numbers.size() + 1);
+    const auto numbered =
+        state.connection_numbers.try_emplace(connection, state.connection_numbers.size() + 1);
     return {.turn = RouteTurn{.config = state.config,
                               .request_number = ++state.requests,
                               .connection_number = numbered.first->second},
@@ -169,6 +177,7 @@ HttpTestServer::HttpTestServer() : impl_(std::make_unique<Impl>()) {
 
 HttpTestServer::~HttpTestServer() {
     impl_->stop.raise();
+    impl_->pauses.close();
     impl_->acceptor.join();
     impl_->connection_threads.clear();  // joins: every wait of a connection ends on the stop signal
 }
@@ -192,7 +201,21 @@ void HttpTestServer::redirect_chain(const std::string& from, unsigned hops, cons
     }
 }
 
-std::uint16_t HttpTestServer::port() const { return impl_->port; }
+void HttpTestServer::resume_paused() {
+    impl_->pauses.resume();
+}
+
+std::size_t HttpTestServer::paused_count() const {
+    return impl_->pauses.waiting();
+}
+
+bool HttpTestServer::wait_for_paused(std::size_t count, std::chrono::milliseconds timeout) const {
+    return impl_->pauses.wait_for_waiting(count, timeout);
+}
+
+std::uint16_t HttpTestServer::port() const {
+    return impl_->port;
+}
 
 std::string HttpTestServer::url(std::string_view path, std::string_view host) const {
     return fmt::format("http://{}:{}{}", host, impl_->port, path);
@@ -221,8 +244,14 @@ std::uint64_t HttpTestServer::request_count() const {
     return impl_->log.size();
 }
 
-std::uint64_t HttpTestServer::connection_count() const { return impl_->connections.load(); }
-std::uint64_t HttpTestServer::open_connections() const { return impl_->open.load(); }
-std::uint64_t HttpTestServer::rejected_count() const { return impl_->rejected.load(); }
+std::uint64_t HttpTestServer::connection_count() const {
+    return impl_->connections.load();
+}
+std::uint64_t HttpTestServer::open_connections() const {
+    return impl_->open.load();
+}
+std::uint64_t HttpTestServer::rejected_count() const {
+    return impl_->rejected.load();
+}
 
 }  // namespace qvn::test

@@ -39,6 +39,11 @@ public:
     // Routes `from` through `hops` redirects (302) to `target`: from -> from/hop1 -> ... -> target.
     void redirect_chain(const std::string& from, unsigned hops, const std::string& target);
 
+    // Lets every response held by a Pause go on; the number of held responses; waiting for them.
+    void resume_paused();
+    std::size_t paused_count() const;
+    bool wait_for_paused(std::size_t count, std::chrono::milliseconds timeout) const;
+
     std::uint16_t port() const;
     // "http://{host}:{port}{path}"; host "localhost" reaches the same server under another host name.
     std::string url(std::string_view path, std::string_view host = "127.0.0.1") const;

@@ -62,28 +62,6 @@ void StopSignal::raise() {
     [[maybe_unused]] const ssize_t written = ::write(fd_.get(), &one, sizeof one);
 }
 
-bool StopSignal::raised() const {
-    pollfd fds = {fd_.get(), POLLIN, 0};
-    return ::poll(&fds, 1, 0) > 0;
-}
-
-bool StopSignal::sleep_for(std::chrono::steady_clock::duration duration) const {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (raised()) return false;
-        if (left.count() <= 0) return true;
-        pollfd fds = {fd_.get(), POLLIN, 0};
-        if (::poll(&fds, 1, static_cast<int>(std::min<long long>(left.count(), 1000 * 60))) > 0) return false;
-    }
-}
-
-void StopSignal::wait() const {
-    pollfd fds = {fd_.get(), POLLIN, 0};
-    while (::poll(&fds, 1, -1) <= 0) {
-    }
-}
-
 UniqueFd listen_on_loopback(std::uint16_t& port) {
     UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.valid()) throw_system_error("socket");
@@ -93,7 +71,8 @@ UniqueFd listen_on_loopback(std::uint16_t& port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw_system_error("bind");
+    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw_system_error("bind");
     if (::listen(fd.get(), 128) != 0) throw_system_error("listen");
     socklen_t length = sizeof address;
     if (::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -125,6 +104,24 @@ ReadOutcome read_some(int fd, std::string& buffer, const StopSignal& stop) {
         }
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
         return ReadOutcome::closed;
+    }
+}
+
+bool idle(int fd, std::chrono::steady_clock::duration duration, const StopSignal& stop) {
+    using std::chrono::steady_clock;
+    const bool forever = duration == steady_clock::duration::max();
+    const auto deadline = forever ? steady_clock::time_point::max() : steady_clock::now() + duration;
+    pollfd fds[2] = {{fd, POLLRDHUP, 0}, {stop.fd(), POLLIN, 0}};
+    for (;;) {
+        int timeout_ms = -1;
+        if (!forever) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+            if (left.count() <= 0) return true;
+            timeout_ms = static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 60'000));
+        }
+        const int ready = ::poll(fds, 2, timeout_ms);
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0) return false;  // the stop signal, or the peer hung up or failed
     }
 }
 

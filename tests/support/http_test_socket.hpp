@@ -33,13 +33,7 @@ class StopSignal {
 public:
     StopSignal();
     void raise();
-    bool raised() const;
     int fd() const { return fd_.get(); }
-
-    // Sleeps for `duration`; false when the signal was raised first (or is raised already).
-    bool sleep_for(std::chrono::steady_clock::duration duration) const;
-    // Sleeps until the signal is raised.
-    void wait() const;
 
 private:
     UniqueFd fd_;
@@ -55,6 +49,10 @@ enum class ReadOutcome { data, closed, stopped };
 
 // Appends what arrives to `buffer` (at most one read).
 ReadOutcome read_some(int fd, std::string& buffer, const StopSignal& stop);
+
+// Lets `duration` pass on a connection without touching it (forever when `duration` is max());
+// false when the signal was raised or the peer hung up first.
+bool idle(int fd, std::chrono::steady_clock::duration duration, const StopSignal& stop);
 
 // Sends all of `data`; false when the peer is gone or the signal was raised.
 bool send_all(int fd, std::string_view data, const StopSignal& stop);

@@ -34,17 +34,16 @@ std::size_t collect_header(char* data, std::size_t size, std::size_t count, void
 }  // namespace
 
 std::optional<std::string> Fetched::header(std::string_view name) const {
-    for (const auto& [key, value] : headers) {
-        if (equals_ignoring_case(key, name)) return value;
-    }
-    return std::nullopt;
+    return find_header(headers, name);
 }
 
 CurlClient::CurlClient() : easy_(curl_easy_init()) {
     if (easy_ == nullptr) throw std::runtime_error("curl_easy_init failed");
 }
 
-CurlClient::~CurlClient() { curl_easy_cleanup(easy_); }
+CurlClient::~CurlClient() {
+    curl_easy_cleanup(easy_);
+}
 
 Fetched CurlClient::fetch(const std::string& url, const FetchOptions& options) {
     Fetched fetched;
@@ -64,6 +63,12 @@ Fetched CurlClient::fetch(const std::string& url, const FetchOptions& options) {
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
     if (!options.range.empty()) curl_easy_setopt(easy_, CURLOPT_RANGE, options.range.c_str());
     if (options.head) curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+    if (options.post) {
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, options.post->data());
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.post->size()));
+        // Waits for the server's 100 Continue instead of sending the body after a second anyway.
+        curl_easy_setopt(easy_, CURLOPT_EXPECT_100_TIMEOUT_MS, 60'000L);
+    }
     if (options.follow_redirects) {
         curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, options.max_redirects);

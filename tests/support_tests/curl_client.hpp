@@ -14,8 +14,9 @@
 namespace qvn::test {
 
 struct FetchOptions {
-    std::string range{};  // the Range value without "bytes=", e.g. "0-99"; empty sends none
+    std::string range{};                 // the Range value without "bytes=", e.g. "0-99"; empty sends none
     std::vector<std::string> headers{};  // raw header lines, e.g. "X-Test: 1"
+    std::optional<std::string> post{};   // sends a POST with this body
     bool head = false;
     bool follow_redirects = false;
     long max_redirects = 20;
@@ -27,7 +28,7 @@ struct Fetched {
     long status = 0;
     std::string body{};
     std::vector<Header> headers{};  // of the last response, as received
-    long new_connections = 0;      // connections opened for this request
+    long new_connections = 0;       // connections opened for this request
     long redirects = 0;
 
     std::optional<std::string> header(std::string_view name) const;

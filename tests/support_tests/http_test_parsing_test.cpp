@@ -11,7 +11,8 @@ TEST(TestContent, AnySliceMatchesTheWholeAndSeedsDiffer) {
     for (std::uint64_t offset : {0, 1, 7, 8, 9, 333, 999}) {
         for (std::uint64_t length : {0, 1, 5, 8, 17}) {
             if (offset + length > whole.size()) continue;
-            EXPECT_EQ(expected_bytes(7, offset, length), whole.substr(offset, length)) << offset << "+" << length;
+            EXPECT_EQ(expected_bytes(7, offset, length), whole.substr(offset, length))
+                << offset << "+" << length;
         }
     }
     EXPECT_NE(expected_bytes(8, 0, 64), whole.substr(0, 64));
@@ -54,7 +55,8 @@ TEST(TestRangeHeader, ParsesAndResolvesSingleRanges) {
 }
 
 TEST(TestRequestHead, KeepsHeaderCaseAndSplitsTheQuery) {
-    const auto request = parse_request_head("GET /a/b?x=1 HTTP/1.1\r\nHost: h\r\nX-MiXeD:  v a \r\nRange: bytes=0-");
+    const auto request =
+        parse_request_head("GET /a/b?x=1 HTTP/1.1\r\nHost: h\r\nX-MiXeD:  v a \r\nRange: bytes=0-");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->method, "GET");
     EXPECT_EQ(request->target, "/a/b?x=1");

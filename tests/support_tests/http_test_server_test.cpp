@@ -15,9 +15,13 @@ using namespace std::chrono_literals;
 constexpr std::uint64_t kSeed = 7;
 constexpr std::uint64_t kSize = 1000;
 
-std::string content(std::uint64_t offset, std::uint64_t length) { return expected_bytes(kSeed, offset, length); }
+std::string content(std::uint64_t offset, std::uint64_t length) {
+    return expected_bytes(kSeed, offset, length);
+}
 
-RouteConfig file_route() { return RouteConfig{.size = kSize, .seed = kSeed}; }
+RouteConfig file_route() {
+    return RouteConfig{.size = kSize, .seed = kSeed};
+}
 
 template <typename Change>
 RouteConfig file_route(Change change) {
@@ -59,45 +63,132 @@ struct ResponseCase {
 TEST_F(HttpTestServerTest, AnswersAsTheRouteSays) {
     const std::string raw_name = "attachment; filename=\"caf\xe9 \xff.txt\"";
     const ResponseCase cases[] = {
-        {"full body", file_route(), {}, 200, content(0, kSize),
+        {"full body",
+         file_route(),
+         {},
+         200,
+         content(0, kSize),
          {{"Content-Length", "1000"}, {"Accept-Ranges", "bytes"}, {"Connection", "keep-alive"}},
          {"Content-Range", "Transfer-Encoding"}},
-        {"closed range", file_route(), {.range = "100-199"}, 206, content(100, 100),
-         {{"Content-Range", "bytes 100-199/1000"}, {"Content-Length", "100"}}, {}},
-        {"open range", file_route(), {.range = "900-"}, 206, content(900, 100),
-         {{"Content-Range", "bytes 900-999/1000"}}, {}},
-        {"suffix range", file_route(), {.range = "-10"}, 206, content(990, 10),
-         {{"Content-Range", "bytes 990-999/1000"}}, {}},
-        {"unsatisfiable range", file_route(), {.range = "1000-"}, 416, "", {{"Content-Range", "bytes */1000"}}, {}},
-        {"ranges ignored", file_route([](auto& r) { r.ranges = false; }), {.range = "100-199"}, 200,
-         content(0, kSize), {{"Content-Length", "1000"}}, {"Content-Range", "Accept-Ranges"}},
-        {"wrong range start", file_route([](auto& r) { r.range_start_shift = 10; }), {.range = "100-199"}, 206,
-         content(110, 100), {{"Content-Range", "bytes 110-209/1000"}}, {}},
-        {"unknown total", file_route([](auto& r) { r.range_total = "*"; }), {.range = "0-99"}, 206, content(0, 100),
-         {{"Content-Range", "bytes 0-99/*"}}, {}},
-        {"wrong total", file_route([](auto& r) { r.range_total = "2000"; }), {.range = "0-"}, 206,
-         content(0, kSize), {{"Content-Range", "bytes 0-999/2000"}}, {}},
-        {"fixed body range", RouteConfig{.body = "hello world"}, {.range = "6-"}, 206, "world",
-         {{"Content-Range", "bytes 6-10/11"}}, {}},
-        {"error status with body", RouteConfig{.body = "gone", .status = 404}, {.range = "0-1"}, 404, "gone",
-         {{"Content-Length", "4"}}, {"Content-Range"}},
-        {"chunked", file_route([](auto& r) { r.framing = BodyFraming::chunked; }), {}, 200, content(0, kSize),
-         {{"Transfer-Encoding", "chunked"}}, {"Content-Length"}},
-        {"body until close", file_route([](auto& r) { r.framing = BodyFraming::until_close; }), {}, 200,
-         content(0, kSize), {{"Connection", "close"}}, {"Content-Length", "Transfer-Encoding"}},
+        {"closed range",
+         file_route(),
+         {.range = "100-199"},
+         206,
+         content(100, 100),
+         {{"Content-Range", "bytes 100-199/1000"}, {"Content-Length", "100"}},
+         {}},
+        {"open range",
+         file_route(),
+         {.range = "900-"},
+         206,
+         content(900, 100),
+         {{"Content-Range", "bytes 900-999/1000"}},
+         {}},
+        {"suffix range",
+         file_route(),
+         {.range = "-10"},
+         206,
+         content(990, 10),
+         {{"Content-Range", "bytes 990-999/1000"}},
+         {}},
+        {"unsatisfiable range",
+         file_route(),
+         {.range = "1000-"},
+         416,
+         "",
+         {{"Content-Range", "bytes */1000"}},
+         {}},
+        {"ranges ignored",
+         file_route([](auto& r) { r.ranges = false; }),
+         {.range = "100-199"},
+         200,
+         content(0, kSize),
+         {{"Content-Length", "1000"}},
+         {"Content-Range", "Accept-Ranges"}},
+        {"wrong range start",
+         file_route([](auto& r) { r.range_start_shift = 10; }),
+         {.range = "100-199"},
+         206,
+         content(110, 100),
+         {{"Content-Range", "bytes 110-209/1000"}},
+         {}},
+        {"unknown total",
+         file_route([](auto& r) { r.range_total = "*"; }),
+         {.range = "0-99"},
+         206,
+         content(0, 100),
+         {{"Content-Range", "bytes 0-99/*"}},
+         {}},
+        {"wrong total",
+         file_route([](auto& r) { r.range_total = "2000"; }),
+         {.range = "0-"},
+         206,
+         content(0, kSize),
+         {{"Content-Range", "bytes 0-999/2000"}},
+         {}},
+        {"fixed body range",
+         RouteConfig{.body = "hello world"},
+         {.range = "6-"},
+         206,
+         "world",
+         {{"Content-Range", "bytes 6-10/11"}},
+         {}},
+        {"error status with body",
+         RouteConfig{.body = "gone", .status = 404},
+         {.range = "0-1"},
+         404,
+         "gone",
+         {{"Content-Length", "4"}},
+         {"Content-Range"}},
+        {"chunked",
+         file_route([](auto& r) { r.framing = BodyFraming::chunked; }),
+         {},
+         200,
+         content(0, kSize),
+         {{"Transfer-Encoding", "chunked"}},
+         {"Content-Length"}},
+        {"body until close",
+         file_route([](auto& r) { r.framing = BodyFraming::until_close; }),
+         {},
+         200,
+         content(0, kSize),
+         {{"Connection", "close"}},
+         {"Content-Length", "Transfer-Encoding"}},
         {"head", file_route(), {.head = true}, 200, "", {{"Content-Length", "1000"}}, {}},
         {"disposition and extra headers",
          file_route([&](auto& r) {
              r.content_disposition = raw_name;
              r.extra_headers = {{"X-Extra", "1"}, {"Set-Cookie", "a=b"}};
          }),
-         {.range = "0-0"}, 206, content(0, 1),
-         {{"Content-Disposition", raw_name}, {"X-Extra", "1"}, {"Set-Cookie", "a=b"}}, {}},
-        {"status override", file_route([](auto& r) { r.fail = StatusOverride{.status = 503, .body = "busy"}; }),
-         {}, 503, "busy", {}, {}},
-        {"redirect", RouteConfig{.redirect_to = "/elsewhere", .redirect_status = 301}, {}, 301, "",
-         {{"Location", "/elsewhere"}, {"Content-Length", "0"}}, {}},
+         {.range = "0-0"},
+         206,
+         content(0, 1),
+         {{"Content-Disposition", raw_name}, {"X-Extra", "1"}, {"Set-Cookie", "a=b"}},
+         {}},
+        {"status override",
+         file_route([](auto& r) { r.fail = StatusOverride{.status = 503, .body = "busy"}; }),
+         {},
+         503,
+         "busy",
+         {},
+         {}},
+        {"redirect",
+         RouteConfig{.redirect_to = "/elsewhere", .redirect_status = 301},
+         {},
+         301,
+         "",
+         {{"Location", "/elsewhere"}, {"Content-Length", "0"}},
+         {}},
         {"empty file", RouteConfig{}, {}, 200, "", {{"Content-Length", "0"}}, {}},
+        {"extra header replaces the server's",
+         file_route([](auto& r) {
+             r.extra_headers = {{"content-type", "text/html"}, {"Accept-Ranges", "none"}};
+         }),
+         {},
+         200,
+         content(0, kSize),
+         {{"Content-Type", "text/html"}, {"Accept-Ranges", "none"}},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,11 +251,24 @@ TEST_F(HttpTestServerTest, LogsEveryRequestAsReceived) {
     EXPECT_EQ(server.connection_count(), 2u);
 }
 
+TEST_F(HttpTestServerTest, LogsRequestBodiesAndAnswersExpectContinue) {
+    server.route("/post", RouteConfig{.body = "ok"});
+    const Fetched posted =
+        client.fetch(server.url("/post"),
+                     {.headers = {"Expect: 100-continue"}, .post = std::string(5000, 'x'), .timeout = 5s});
+    EXPECT_EQ(posted.result, CURLE_OK);
+    EXPECT_EQ(posted.body, "ok");
+    const auto log = server.requests("/post");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].method, "POST");
+    EXPECT_EQ(log[0].body, std::string(5000, 'x'));
+}
+
 TEST_F(HttpTestServerTest, ContentChangesBetweenRequests) {
     server.route("/file", file_route([](auto& r) {
-        r.seed_step = 1;
-        r.size_step = 10;
-    }));
+                     r.seed_step = 1;
+                     r.size_step = 10;
+                 }));
     const Fetched first = client.fetch(server.url("/file"));
     const Fetched second = client.fetch(server.url("/file"));
     EXPECT_TRUE(first.body == expected_bytes(kSeed, 0, kSize));
@@ -172,7 +276,9 @@ TEST_F(HttpTestServerTest, ContentChangesBetweenRequests) {
 }
 
 TEST_F(HttpTestServerTest, DropsOnlyTheChosenRequests) {
-    server.route("/file", file_route([](auto& r) { r.drop = Drop{.after_body_bytes = 300, .applies_to = {.first_requests = 2}}; }));
+    server.route("/file", file_route([](auto& r) {
+                     r.drop = Drop{.after_body_bytes = 300, .applies_to = {.first_requests = 2}};
+                 }));
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Fetched dropped = client.fetch(server.url("/file"), {.range = "100-"});
         EXPECT_EQ(dropped.result, CURLE_PARTIAL_FILE);
@@ -184,8 +290,32 @@ TEST_F(HttpTestServerTest, DropsOnlyTheChosenRequests) {
     EXPECT_EQ(server.connection_count(), 3u);  // a dropped connection is gone
 }
 
+TEST_F(HttpTestServerTest, PausesChosenResponsesUntilResumed) {
+    server.route("/file", file_route([](auto& r) {
+                     r.pause = Pause{.after_body_bytes = 300, .applies_to = {.first_connections = 1}};
+                 }));
+    Fetched paused;
+    std::jthread paused_client([&] { paused = CurlClient().fetch(server.url("/file"), {.timeout = 30s}); });
+    ASSERT_TRUE(server.wait_for_paused(1, 10s));
+    EXPECT_EQ(client.fetch(server.url("/file"), {.timeout = 5s}).body.size(), kSize);  // another connection
+    EXPECT_EQ(server.paused_count(), 1u);
+    server.resume_paused();
+    paused_client.join();
+    EXPECT_EQ(paused.result, CURLE_OK);
+    EXPECT_TRUE(paused.body == content(0, kSize));
+    EXPECT_EQ(server.paused_count(), 0u);
+}
+
+TEST_F(HttpTestServerTest, APauseNeverResumedStallsMidBody) {
+    server.route("/file", file_route([](auto& r) { r.pause = Pause{.after_body_bytes = 300}; }));
+    const Fetched stalled = client.fetch(server.url("/file"), {.timeout = 300ms});
+    EXPECT_EQ(stalled.result, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_TRUE(stalled.body == content(0, 300));
+}
+
 TEST_F(HttpTestServerTest, FailsOnlyTheFirstRequestsAndRouteReplacementRestartsTheCount) {
-    const RouteConfig flaky = file_route([](auto& r) { r.fail = StatusOverride{.status = 429, .applies_to = {.first_requests = 1}}; });
+    const RouteConfig flaky = file_route(
+        [](auto& r) { r.fail = StatusOverride{.status = 429, .applies_to = {.first_requests = 1}}; });
     server.route("/file", flaky);
     EXPECT_EQ(client.fetch(server.url("/file")).status, 429);
     EXPECT_EQ(client.fetch(server.url("/file")).status, 200);
@@ -196,8 +326,10 @@ TEST_F(HttpTestServerTest, FailsOnlyTheFirstRequestsAndRouteReplacementRestartsT
 // Only lower bounds of time are checked: a loaded machine makes them longer, never shorter. A throttle
 // applied where it should not be shows as a time-out, since it would need far longer.
 TEST_F(HttpTestServerTest, ThrottlesOnlyTheChosenConnections) {
-    server.route("/file", RouteConfig{.size = 100'000, .seed = kSeed,
-                                      .throttle = {.bytes_per_second = 10'000, .applies_to = {.first_connections = 1}}});
+    server.route("/file", RouteConfig{.size = 100'000,
+                                      .seed = kSeed,
+                                      .throttle = {.bytes_per_second = 10'000,
+                                                   .applies_to = {.first_connections = 1}}});
     const auto started = std::chrono::steady_clock::now();
     const Fetched slow = client.fetch(server.url("/file"), {.range = "0-1999"});
     EXPECT_GE(std::chrono::steady_clock::now() - started, 150ms);
@@ -210,8 +342,10 @@ TEST_F(HttpTestServerTest, ThrottlesOnlyTheChosenConnections) {
 }
 
 TEST_F(HttpTestServerTest, ThrottlesOnlyRangesStartingAtTheChosenByte) {
-    server.route("/file", RouteConfig{.size = 100'000, .seed = kSeed,
-                                      .throttle = {.bytes_per_second = 10'000, .applies_to = {.range_start = 50'000}}});
+    server.route("/file", RouteConfig{.size = 100'000,
+                                      .seed = kSeed,
+                                      .throttle = {.bytes_per_second = 10'000,
+                                                   .applies_to = {.range_start = 50'000}}});
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(client.fetch(server.url("/file"), {.range = "50000-51999"}).body.size(), 2000u);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 150ms);
@@ -260,6 +394,7 @@ TEST_F(HttpTestServerTest, DelaysHeadersOrNeverAnswers) {
     server.route("/never", file_route([](auto& r) { r.delay = Delay{.forever = true}; }));
     EXPECT_EQ(client.fetch(server.url("/never"), {.timeout = 300ms}).result, CURLE_OPERATION_TIMEDOUT);
     EXPECT_EQ(server.requests("/never").at(0).status, 0);
+    EXPECT_TRUE(eventually([&] { return server.open_connections() == 0; }));  // ended when the client gave up
 }
 
 TEST(HttpTestServerLifetime, DestructionEndsEveryWaitPromptly) {

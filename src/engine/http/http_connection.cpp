@@ -1,7 +1,7 @@
 #include "engine/http/http_connection.hpp"
 
-#include <array>
 #include <algorithm>
+#include <array>
 
 #include "engine/http/http_client.hpp"
 #include "engine/http/transfer.hpp"
@@ -16,7 +16,9 @@ bool is_followed_redirect(int status) {
     return std::find(kFollowed.begin(), kFollowed.end(), status) != kFollowed.end();
 }
 
-HttpError build_error(std::string text) { return HttpError{HttpErrorKind::Build, std::move(text), "builder error"}; }
+HttpError build_error(std::string text) {
+    return HttpError{HttpErrorKind::Build, std::move(text), "builder error"};
+}
 
 }  // namespace
 
@@ -40,8 +42,8 @@ Result<HttpResponse, HttpError> HttpConnection::get(const HttpRequest& request, 
         home_->give_back(std::move(transfer));
     };
 
-    const auto deadline =
-        std::chrono::steady_clock::now() + request.response_timeout.value_or(options_->timing.response_timeout);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          request.response_timeout.value_or(options_->timing.response_timeout);
     HeaderMap headers = request.headers;
     std::uint32_t redirects = 0;
     for (;;) {
@@ -53,9 +55,9 @@ Result<HttpResponse, HttpError> HttpConnection::get(const HttpRequest& request, 
             case Transfer::Wait::Ready:
                 break;
             case Transfer::Wait::Finished: {
-                HttpError error = transfer->succeeded()
-                                      ? HttpError{HttpErrorKind::Other, "empty reply from server", "empty reply"}
-                                      : transfer->error();
+                HttpError error = transfer->succeeded() ? HttpError{HttpErrorKind::Other,
+                                                                    "empty reply from server", "empty reply"}
+                                                        : transfer->error();
                 park();
                 return fail(std::move(error));
             }
@@ -67,7 +69,8 @@ Result<HttpResponse, HttpError> HttpConnection::get(const HttpRequest& request, 
                 return fail(HttpError{HttpErrorKind::Cancelled, {}, "cancelled"});
         }
 
-        const auto target = is_followed_redirect(transfer->status()) ? transfer->redirect_target() : std::nullopt;
+        const auto target =
+            is_followed_redirect(transfer->status()) ? transfer->redirect_target() : std::nullopt;
         if (!target) return HttpResponse(std::move(transfer), home_, address->url);
 
         if (++redirects > options_->max_redirects) {

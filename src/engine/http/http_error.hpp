@@ -18,7 +18,7 @@ enum class HttpErrorKind {
 
 struct HttpError {
     HttpErrorKind kind = HttpErrorKind::Other;
-    std::string text;  // innermost cause; may be empty
+    std::string text;         // innermost cause; may be empty
     std::string description;  // the whole error's own description, used when `text` is empty
 };
 

@@ -11,7 +11,9 @@ HttpResponse::HttpResponse(std::unique_ptr<Transfer> transfer, std::shared_ptr<T
                            std::string final_url)
     : transfer_(std::move(transfer)), home_(std::move(home)), final_url_(std::move(final_url)) {}
 
-HttpResponse::~HttpResponse() { release(); }
+HttpResponse::~HttpResponse() {
+    release();
+}
 
 HttpResponse::HttpResponse(HttpResponse&&) noexcept = default;
 
@@ -32,9 +34,13 @@ void HttpResponse::release() {
     transfer_.reset();
 }
 
-int HttpResponse::status() const { return transfer_->status(); }
+int HttpResponse::status() const {
+    return transfer_->status();
+}
 
-const HeaderMap& HttpResponse::headers() const { return transfer_->headers(); }
+const HeaderMap& HttpResponse::headers() const {
+    return transfer_->headers();
+}
 
 std::optional<std::uint64_t> HttpResponse::content_length() const {
     if (find_header(headers(), "Transfer-Encoding")) return std::nullopt;

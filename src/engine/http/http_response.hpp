@@ -34,7 +34,8 @@ struct BodyChunk {
 
 class HttpResponse {
 public:
-    HttpResponse(std::unique_ptr<Transfer> transfer, std::shared_ptr<TransferHome> home, std::string final_url);
+    HttpResponse(std::unique_ptr<Transfer> transfer, std::shared_ptr<TransferHome> home,
+                 std::string final_url);
     ~HttpResponse();
     HttpResponse(HttpResponse&&) noexcept;
     HttpResponse& operator=(HttpResponse&&) noexcept;

@@ -21,7 +21,8 @@ bool is_token_char(char c) {
 }
 
 bool valid_header(const std::string& name, const std::string& value) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), is_token_char) && is_sendable_header_value(value);
+    return !name.empty() && std::all_of(name.begin(), name.end(), is_token_char) &&
+           is_sendable_header_value(value);
 }
 
 // libcurl drops a header given as "Name:"; "Name;" sends it with an empty value.
@@ -131,7 +132,8 @@ Result<void, HttpError> Transfer::begin(const std::string& url, const HeaderMap&
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed by HttpConnection
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timing.connect_timeout.count()));
+    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(options.timing.connect_timeout.count()));
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -141,9 +143,10 @@ Result<void, HttpError> Transfer::begin(const std::string& url, const HeaderMap&
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, options.version == HttpVersionPolicy::Http2Allowed
-                                                      ? static_cast<long>(CURL_HTTP_VERSION_2TLS)
-                                                      : static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION,
+                     options.version == HttpVersionPolicy::Http2Allowed
+                         ? static_cast<long>(CURL_HTTP_VERSION_2TLS)
+                         : static_cast<long>(CURL_HTTP_VERSION_1_1));
     if (!binding_.empty()) {
         curl_easy_setopt(easy_, CURLOPT_OPENSOCKETFUNCTION, &Transfer::on_open_socket);
         curl_easy_setopt(easy_, CURLOPT_OPENSOCKETDATA, this);
@@ -191,7 +194,8 @@ void Transfer::detach() {
 
 std::optional<std::string> Transfer::redirect_target() const {
     char* target = nullptr;
-    if (curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr) return std::nullopt;
+    if (curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr)
+        return std::nullopt;
     return std::string(target);
 }
 
@@ -256,7 +260,8 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
 curl_socket_t Transfer::on_open_socket(void* self, curlsocktype purpose, curl_sockaddr* address) {
     auto& transfer = *static_cast<Transfer*>(self);
     if (purpose != CURLSOCKTYPE_IPCXN) return CURL_SOCKET_BAD;
-    const int fd = open_bound_socket(address->family, address->socktype, address->protocol, transfer.binding_);
+    const int fd =
+        open_bound_socket(address->family, address->socktype, address->protocol, transfer.binding_);
     return fd < 0 ? CURL_SOCKET_BAD : fd;
 }
 

@@ -32,7 +32,8 @@ public:
 
     // Starts a GET; an earlier transfer on this handle is dropped. Fails when the request cannot be
     // built (bad header text).
-    Result<void, HttpError> begin(const std::string& url, const HeaderMap& headers, const HttpClientOptions& options);
+    Result<void, HttpError> begin(const std::string& url, const HeaderMap& headers,
+                                  const HttpClientOptions& options);
     // Drives the transfer until the response headers are in (Until::Headers) or body bytes are
     // waiting (Until::Body), the transfer ended, the deadline passed or `stop` fired.
     Wait pump(Until until, Deadline deadline, std::stop_token stop);

@@ -8,14 +8,15 @@
 namespace qvn {
 
 struct UrlParts {
-    std::string url;     // the whole address as the parser writes it back
+    std::string url;     // the whole address as it is sent: blanks and bytes beyond ASCII percent-encoded
     std::string scheme;  // lower case
     std::string host;    // as the address holds it; empty when it has none
     std::string port;    // the port in use, the scheme's default when none is written; may be empty
     std::string path;    // without query and fragment, still percent-encoded
 };
 
-// Parses an absolute address of any scheme; nothing when it is not one.
+// Parses an absolute address of any scheme; nothing when it is not one. Blanks, controls and bytes
+// beyond ASCII in the path, query and fragment are percent-encoded first, as browsers do.
 std::optional<UrlParts> parse_url(std::string_view text);
 
 // True for http and https, the only schemes the program fetches.
