@@ -8,15 +8,9 @@
 namespace qvn {
 namespace {
 
-constexpr int kRangeNotSatisfiable = 416;
-
 Result<HttpResponse, DownloadError> ask(HttpConnection& connection, const ProbeRequest& request,
                                         std::stop_token cancel) {
-    auto response = send_range_request(connection, request.url, request.headers, RangeRequest{true, 0, kOpenRangeEnd},
-                                       cancel);
-    if (!response && response.error() == *describe_status(kRangeNotSatisfiable)) {
-        response = send_range_request(connection, request.url, request.headers, RangeRequest{}, cancel);
-    }
+    auto response = send_first_request(connection, request.url, request.headers, kOpenRangeEnd, cancel);
     if (!response) return response;
     if (response->status() == 206) {
         const auto range = parse_content_range(visible_ascii_header(response->headers(), "Content-Range"));
