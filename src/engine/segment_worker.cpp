@@ -57,14 +57,23 @@ private:
             claimed_any = true;
             for (std::uint32_t attempt = 0;;) {
                 Result<void, DownloadError> tried = fetch(*index);
-                if (tried) break;
+                if (tried) {
+                    settle_segment(context_, *index);
+                    break;
+                }
                 const DownloadError& error = tried.error();
                 if (error.retryable && attempt < context_.max_retries) {
                     ++attempt;
+                    // While this worker waits, an idle one may take the whole range over instead
+                    // of only splitting it; this one then retires, as the server evidently copes
+                    // with fewer connections.
+                    const bool others_work = context_.active.load() >= 2;
+                    if (others_work) release_claim(context_, *index);
                     if (!context_.engine.clock.sleep_for(context_.stop, retry_delay(attempt, context_.timing))) {
-                        release_claim(context_, *index);
+                        if (!others_work) release_claim(context_, *index);
                         return fail(make_cancelled_error());
                     }
+                    if (others_work && !reclaim_segment(context_, *index)) return {};
                     continue;
                 }
                 release_claim(context_, *index);
