@@ -135,8 +135,8 @@ private:
             BodyChunk chunk = response.next_chunk(context_.timing.chunk_timeout, context_.stop);
             switch (chunk.kind) {
                 case BodyChunk::Kind::Data: {
-                    if (!pay_for(chunk.data.size())) return write_then(index, make_cancelled_error());
                     buffer_.append(chunk.data);
+                    if (!pay_for(chunk.data.size())) return write_then(index, make_cancelled_error());
                     if (buffer_.size() < kWriteBatch) break;
                     auto written = write_all_at(context_, index, buffer_);
                     if (!written) return fail(std::move(written.error()));
