@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 #include <span>
-#include <system_error>
 
 #include "engine/scheduler_task.hpp"
 #include "engine/state_load.hpp"
@@ -77,8 +76,7 @@ std::string make_ipc_token() {
 
 EngineHandles create_engine(EngineOptions options) {
     std::filesystem::path data_dir = options.data_dir ? *options.data_dir : resolve_data_folder();
-    std::error_code ignored;
-    std::filesystem::create_directories(data_dir, ignored);
+    (void)create_data_folder(data_dir);  // a failure shows later as saves that fail silently
 
     const WallTime now =
         options.wall_clock ? options.wall_clock() : std::chrono::system_clock::now();
