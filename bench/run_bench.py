@@ -37,7 +37,6 @@ class Scenario:
     title: str
     file: str
     rate: int  # per connection, bytes/s; 0 = unthrottled
-    max_connections: int = 0  # the server's limit; 0 = none
 
 
 SCENARIOS = [
@@ -46,7 +45,7 @@ SCENARIOS = [
              "random-512MiB.bin", 8 * MIB),
     Scenario("c", "4 GiB unthrottled", "random-4GiB.bin", 0),
     Scenario("d", "512 MiB, server allows 4 connections (503 beyond), 8 MiB/s each",
-             "random-512MiB.bin", 8 * MIB, max_connections=4),
+             "random-512MiB.bin", 8 * MIB),
     Scenario("e", "512 MiB, server ignores Range, 64 MiB/s", "random-512MiB.bin", 64 * MIB),
 ]
 
