@@ -57,10 +57,7 @@ private:
             claimed_any = true;
             for (std::uint32_t attempt = 0;;) {
                 Result<void, DownloadError> tried = fetch(*index);
-                if (tried) {
-                    settle_segment(context_, *index);
-                    break;
-                }
+                if (tried) break;
                 const DownloadError& error = tried.error();
                 if (error.retryable && attempt < context_.max_retries) {
                     ++attempt;

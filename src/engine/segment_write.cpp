@@ -51,9 +51,6 @@ Result<bool, DownloadError> write_all_at(DownloadContext& context, std::size_t i
     if (count > 0) failure = write_fully(context.file, std::string_view(buffer).substr(0, count), pos);
     buffer.clear();
     if (failure) return fail(std::move(*failure));
-    // The file is synced before it is moved into place; writing back as data arrives keeps that
-    // final sync short.
-    if (count > 0) context.file.start_writeback(pos, count);
 
     std::lock_guard lock(context.engine.state_mutex);
     Download* record = context.engine.state.find(context.id);
@@ -67,19 +64,6 @@ Result<bool, DownloadError> write_all_at(DownloadContext& context, std::size_t i
     segment.pos = pos + advance;
     record->downloaded += advance;
     return segment.pos >= segment.end;
-}
-
-void settle_segment(DownloadContext& context, std::size_t index) {
-    std::uint64_t start = 0;
-    std::uint64_t end = 0;
-    {
-        std::lock_guard lock(context.engine.state_mutex);
-        const Download* record = context.engine.state.find(context.id);
-        if (!record || index >= record->segments.size()) return;
-        start = record->segments[index].start;
-        end = record->segments[index].end;
-    }
-    if (end != Segment::kUnknownEnd && end > start) context.file.wait_for_writeback(start, end - start);
 }
 
 }  // namespace qvn

@@ -16,8 +16,4 @@ namespace qvn {
 // Returns true when the segment is complete.
 Result<bool, DownloadError> write_all_at(DownloadContext& context, std::size_t index, std::string& buffer);
 
-// Waits until segment `index`'s data is on the disk, so that the sync before the final move has
-// little left. Best effort: a failure shows at that sync.
-void settle_segment(DownloadContext& context, std::size_t index);
-
 }  // namespace qvn

@@ -33,11 +33,6 @@ public:
     Result<std::size_t, std::error_code> write_at(std::string_view data, std::uint64_t offset) const;
     Result<std::uint64_t, std::error_code> length() const;
     std::error_code set_length(std::uint64_t length) const;
-    // Starts writing a range's data to the disk without waiting for it, so that a later sync has
-    // little left to do. Best effort: failures show at the sync.
-    void start_writeback(std::uint64_t offset, std::uint64_t length) const;
-    // Waits until a range's data is on the disk.
-    std::error_code wait_for_writeback(std::uint64_t offset, std::uint64_t length) const;
     // Forces the written data to the disk.
     std::error_code sync_data() const;
     void close();
