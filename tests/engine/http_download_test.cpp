@@ -94,6 +94,8 @@ TEST_F(DownloadFixture, DroppedConnectionsResumeWhereTheyStopped) {
 TEST_F(DownloadFixture, WorkersRefusedWith503RetireAndTheOthersFinish) {
     RouteConfig route = route_of(8 * kMiB);
     route.max_connections = 2;
+    // Slow enough that every worker has asked before the two served ones are done.
+    route.throttle = Throttle{.bytes_per_second = 8 * kMiB};
     const Download done = download(route, 8);
     ASSERT_EQ(done.status, Status::Completed) << done.error.value_or("");
     EXPECT_EQ(file("file.bin"), expected_bytes(route.seed, 0, route.size));
