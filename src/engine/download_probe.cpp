@@ -1,0 +1,39 @@
+#include "engine/download_probe.hpp"
+
+#include "engine/content_headers.hpp"
+#include "engine/range_request.hpp"
+#include "engine/response_checks.hpp"
+
+namespace qvn {
+namespace {
+
+Result<HttpResponse, DownloadError> ask(HttpConnection& connection, const ProbeRequest& request,
+                                        std::stop_token cancel) {
+    auto response = send_first_request(connection, request.url, request.headers, kOpenRangeEnd, cancel);
+    if (!response) return response;
+    if (response->status() == 206) {
+        const auto range = parse_content_range(visible_ascii_header(response->headers(), "Content-Range"));
+        if (range && range->start != 0) return fail(make_wrong_range_error());
+    }
+    return response;
+}
+
+}  // namespace
+
+Result<ProbeOutcome, DownloadError> probe_download(const ProbeRequest& request, Clock& clock,
+                                                   const HttpTiming& timing, std::stop_token cancel) {
+    HttpConnection connection = request.client.connect();
+    for (std::uint32_t attempt = 0;;) {
+        if (cancel.stop_requested()) return fail(make_cancelled_error());
+        auto response = ask(connection, request, cancel);
+        if (response) {
+            ResponseFacts facts = read_response_facts(*response);
+            return ProbeOutcome{FirstResponse{std::move(connection), std::move(response).value()}, std::move(facts)};
+        }
+        if (!response.error().retryable || attempt >= request.max_retries) return fail(std::move(response.error()));
+        ++attempt;
+        if (!clock.sleep_for(cancel, retry_delay(attempt, timing))) return fail(make_cancelled_error());
+    }
+}
+
+}  // namespace qvn
