@@ -1,0 +1,146 @@
+#pragma once
+// The one shared object of the download manager: the list, the settings, the running jobs and the
+// counters, each group behind its own lock. Lock order: jobs, then state, then stopping jobs; state
+// before the network counters; no engine lock while saving, waiting or calling the repaint hook.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/clock.hpp"
+#include "engine/http/http_client.hpp"
+#include "engine/job.hpp"
+#include "engine/rate_limiter.hpp"
+#include "engine/timing.hpp"
+#include "model/add_request.hpp"
+#include "model/download.hpp"
+#include "model/settings.hpp"
+#include "model/state_file.hpp"
+#include "platform/local_time.hpp"
+
+namespace qvn {
+
+class Engine;
+
+// An add request parked for the window, with the text naming where it came from.
+struct PendingRequest {
+    AddRequest request;
+    std::string source;
+};
+
+// Everything guarded by the state lock.
+struct EngineState {
+    std::vector<Download> downloads;
+    Settings settings;
+    std::deque<PendingRequest> pending_requests;
+    std::vector<std::pair<std::string, double>> network_speeds;  // sorted by name
+    std::optional<std::string> load_notice;
+    std::uint64_t next_id = 1;
+    bool queue_stopped = false;
+    bool show_window = false;
+    bool quit_requested = false;
+    bool dirty = false;
+
+    Download* find(std::uint64_t id);
+};
+
+// The body of a plain download: fetches the file of `id` and reports how it ended.
+using DownloadRunner = std::function<JobOutcome(Engine& engine, const JobShared& job,
+                                                std::uint64_t id, RateLimiter& limiter)>;
+// The body of a video or audio download; the failure is a ready message for the user.
+using MediaRunner = std::function<Result<void>(Engine& engine, const std::string& cookie_browser,
+                                               const JobShared& job, std::uint64_t id)>;
+using WallClock = std::function<WallTime()>;
+
+struct EngineOptions {
+    std::optional<std::filesystem::path> data_dir;  // none: the user's data folder
+    Clock* clock = nullptr;                         // none: the system's steady clock
+    WallClock wall_clock;                           // none: the system's clock
+    Timing timing;
+    DownloadRunner download_runner;  // none: plain downloads fail with a clear message
+    MediaRunner media_runner;        // none: video downloads fail with a clear message
+    bool start_scheduler = true;
+};
+
+class Engine {
+public:
+    // Everything the constructor needs; `create_engine` loads the state file to fill it.
+    struct Parts {
+        std::filesystem::path data_dir;
+        std::string ipc_token;
+        Persisted loaded;
+        std::optional<std::string> load_notice;
+        bool saving_allowed = true;
+        EngineOptions options;
+    };
+    explicit Engine(Parts parts);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Fixed after construction.
+    const std::filesystem::path data_dir;
+    const std::string ipc_token;
+    Clock& clock;
+    const Timing timing;
+    // The client of every request that is not bound to a chosen network.
+    const std::shared_ptr<const HttpClient> http_client;
+    const std::shared_ptr<RateLimiter> global_limiter;
+    const DownloadRunner download_runner;
+    const MediaRunner media_runner;
+    WallTime wall_now() const { return wall_clock_(); }
+
+    // The state group.
+    std::mutex state_mutex;
+    EngineState state;
+
+    // The jobs group.
+    std::mutex jobs_mutex;
+    std::map<std::uint64_t, RunningJob> jobs;
+    std::mutex stopping_jobs_mutex;
+    std::map<std::uint64_t, JobShared> stopping_jobs;
+    std::atomic<std::uint64_t> job_generation{1};
+
+    // Bytes received per network since start; entries are never removed.
+    std::mutex network_counters_mutex;
+    std::map<std::string, std::shared_ptr<std::atomic<std::uint64_t>>> network_counters;
+
+    // Saving: snapshots are numbered so an older one never replaces a newer file. Saving is off for
+    // a run whose state file could not be read and could not be set aside either.
+    std::atomic<std::uint64_t> save_generation{0};
+    StateFile state_file;
+    const bool saving_enabled;
+
+    // The window's redraw request: installed once, then callable from any thread.
+    void set_repaint(std::function<void()> repaint);
+    void request_repaint();
+
+private:
+    WallClock wall_clock_;
+    std::mutex repaint_mutex_;
+    std::atomic<bool> repaint_set_{false};
+    std::function<void()> repaint_;
+};
+
+class TaskRuntime;
+
+struct EngineHandles {
+    std::shared_ptr<Engine> engine;
+    std::shared_ptr<TaskRuntime> runtime;
+};
+
+// Finds the data folder, loads and repairs the state, builds the runtime and starts the scheduler.
+EngineHandles create_engine(EngineOptions options = {});
+
+// 32 lower-case hexadecimal digits, new and unpredictable at every call.
+std::string make_ipc_token();
+
+}  // namespace qvn

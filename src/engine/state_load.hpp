@@ -1,0 +1,29 @@
+#pragma once
+// Loading state.json at start-up: defaults for a missing file, a damaged or unreadable file set
+// aside under a dated name, and the repairs a previous run may need.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "model/persisted.hpp"
+#include "platform/local_time.hpp"
+
+namespace qvn {
+
+struct LoadedState {
+    Persisted persisted;
+    std::optional<std::string> notice;  // shown once by the window
+    // False when the file could not be read and could not be moved aside either: saving would
+    // replace the user's list with the defaults, so the run leaves the file alone.
+    bool saving_allowed = true;
+};
+
+// Reads data_dir/state.json. `now` dates the name of a set-aside copy.
+LoadedState load_state(const std::filesystem::path& data_dir, WallTime now);
+
+// Downloads that were running when the last run ended wait in the queue again, and the next id
+// lies above every id in the list.
+void repair_loaded_state(Persisted& state);
+
+}  // namespace qvn

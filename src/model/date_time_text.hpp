@@ -1,0 +1,21 @@
+#pragma once
+// Date-times as RFC 3339 text: written in the local time zone, read with any offset.
+
+#include <string>
+#include <string_view>
+
+#include "model/download.hpp"
+#include "platform/result.hpp"
+
+namespace qvn {
+
+// YYYY-MM-DDTHH:MM:SS, a fraction of 3, 6 or 9 digits only when the nanoseconds are not zero,
+// then "Z" when the local offset is zero, else +HH:MM or -HH:MM.
+std::string format_date_time(DateTime instant);
+
+// The instant of an RFC 3339 date-time with an offset. The error is one of the date-time
+// messages ("input contains invalid characters", "premature end of input", "trailing input",
+// "input is out of range", ...).
+Result<DateTime> parse_date_time(std::string_view text);
+
+}  // namespace qvn

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/state_file.hpp"
+#include "model/state_json.hpp"
+#include "support/temp_dir.hpp"
+
+namespace qvn {
+namespace {
+
+// Snapshots are told apart by their next_id, which the tests set to the generation.
+Persisted snapshot(std::uint64_t marker) {
+    Persisted state;
+    state.settings.download_dir = "/downloads";
+    state.next_id = marker;
+    Download d;
+    d.id = marker;
+    d.url = "http://h/" + std::to_string(marker);
+    state.downloads.push_back(d);
+    return state;
+}
+
+class StateFileSaving : public ::testing::Test {
+protected:
+    std::uint64_t saved_marker() {
+        auto state = read_state_json(test::read_file(folder_ / "state.json"));
+        EXPECT_TRUE(state) << state.error();
+        return state ? state->next_id : 0;
+    }
+
+    unsigned mode_of(const std::filesystem::path& file) {
+        struct stat info {};
+        EXPECT_EQ(::stat(file.c_str(), &info), 0);
+        return info.st_mode & 07777;
+    }
+
+    test::TempDir folder_;
+};
+
+TEST_F(StateFileSaving, WritesTheSnapshotPrivately) {
+    test::write_file(folder_ / "state.json.tmp", "left over from a crash");
+    ::chmod((folder_ / "state.json.tmp").c_str(), 0644);
+    StateFile file(folder_.path());
+    EXPECT_EQ(file.data_dir(), folder_.path());
+    EXPECT_EQ(file.last_saved_generation(), 0u);
+
+    file.save(1, snapshot(1));
+    EXPECT_EQ(test::read_file(folder_ / "state.json"), *write_state_json(snapshot(1)));
+    EXPECT_EQ(mode_of(folder_ / "state.json"), 0600u);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "state.json.tmp"));
+    EXPECT_EQ(file.last_saved_generation(), 1u);
+}
+
+TEST_F(StateFileSaving, OlderOrSameGenerationNeverReplacesTheFile) {
+    StateFile file(folder_.path());
+    file.save(2, snapshot(2));
+    file.save(1, snapshot(1));  // taken earlier, arrived later
+    EXPECT_EQ(saved_marker(), 2u);
+    file.save(2, snapshot(99));  // the same generation again writes nothing
+    EXPECT_EQ(saved_marker(), 2u);
+    EXPECT_EQ(file.last_saved_generation(), 2u);
+    file.save(3, snapshot(3));
+    EXPECT_EQ(saved_marker(), 3u);
+}
+
+TEST_F(StateFileSaving, ConcurrentSavesLeaveTheNewestReadableFile) {
+    StateFile file(folder_.path());
+    constexpr int kThreads = 4;
+    constexpr std::uint64_t kPerThread = 40;
+    std::atomic<bool> done{false};
+    std::atomic<int> unreadable{0};
+
+    std::thread reader([&] {
+        while (!done.load()) {
+            if (!std::filesystem::exists(folder_ / "state.json")) continue;
+            if (!read_state_json(test::read_file(folder_ / "state.json"))) ++unreadable;
+        }
+    });
+    std::vector<std::thread> savers;
+    for (int t = 0; t < kThreads; ++t) {
+        savers.emplace_back([&, t] {
+            // Each thread saves every kThreads-th generation, newest first, so arrivals interleave.
+            for (std::uint64_t i = kPerThread; i > 0; --i) {
+                const std::uint64_t generation = (i - 1) * kThreads + static_cast<std::uint64_t>(t) + 1;
+                file.save(generation, snapshot(generation));
+            }
+        });
+    }
+    for (auto& saver : savers) saver.join();
+    done = true;
+    reader.join();
+
+    EXPECT_EQ(unreadable.load(), 0);
+    EXPECT_EQ(file.last_saved_generation(), kThreads * kPerThread);
+    EXPECT_EQ(saved_marker(), kThreads * kPerThread);
+}
+
+TEST_F(StateFileSaving, FailedWriteOrRenameKeepsTheOldFileAndGeneration) {
+    StateFile file(folder_.path());
+    file.save(1, snapshot(1));
+    const std::string old_text = test::read_file(folder_ / "state.json");
+
+    // The temporary file cannot be written.
+    std::filesystem::create_directory(folder_ / "state.json.tmp");
+    file.save(2, snapshot(2));
+    EXPECT_EQ(test::read_file(folder_ / "state.json"), old_text);
+    EXPECT_EQ(file.last_saved_generation(), 1u);
+    std::filesystem::remove(folder_ / "state.json.tmp");
+
+    // The rename fails: the target is a folder that is not empty.
+    std::filesystem::rename(folder_ / "state.json", folder_ / "kept.json");
+    std::filesystem::create_directories(folder_ / "state.json" / "inside");
+    file.save(3, snapshot(3));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "state.json" / "inside"));
+    EXPECT_EQ(file.last_saved_generation(), 1u);
+
+    // Once the obstacle is gone the next snapshot is written normally.
+    std::filesystem::remove_all(folder_ / "state.json");
+    file.save(3, snapshot(3));
+    EXPECT_EQ(saved_marker(), 3u);
+    EXPECT_EQ(file.last_saved_generation(), 3u);
+}
+
+TEST_F(StateFileSaving, MissingFolderFailsQuietly) {
+    StateFile file(folder_ / "absent");
+    file.save(1, snapshot(1));
+    EXPECT_EQ(file.last_saved_generation(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "absent"));
+}
+
+}  // namespace
+}  // namespace qvn
