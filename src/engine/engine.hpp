@@ -66,7 +66,7 @@ struct EngineOptions {
     Clock* clock = nullptr;                         // none: the system's steady clock
     WallClock wall_clock;                           // none: the system's clock
     Timing timing;
-    DownloadRunner download_runner;  // none: plain downloads fail with a clear message
+    DownloadRunner download_runner;  // none: the HTTP download
     MediaRunner media_runner;        // none: video downloads fail with a clear message
     bool start_scheduler = true;
 };

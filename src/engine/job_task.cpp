@@ -2,13 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/download_completion.hpp"
+#include "engine/http_download.hpp"
 #include "engine/operations.hpp"
 #include "engine/part_file.hpp"
 
 namespace qvn {
 namespace {
 
-constexpr const char* kNoFileDownloads = "Downloading files isn't available in this version.";
 constexpr const char* kNoMediaDownloads =
     "Video and audio downloads aren't available in this version.";
 // A body that reports "cancelled" although nobody cancelled it must not leave the download
@@ -61,10 +62,7 @@ void write_outcome(Engine& engine, std::uint64_t id, std::uint64_t generation, c
             download->speed_bps = 0.0;
             download->status_text.reset();
             if (outcome) {
-                download->status = Status::Completed;
-                download->finished = std::chrono::time_point_cast<DateTime::duration>(engine.wall_now());
-                download->segments.clear();
-                if (download->total) download->downloaded = *download->total;
+                mark_completed(*download, std::chrono::time_point_cast<DateTime::duration>(engine.wall_now()));
             } else {
                 download->status = Status::Failed;
                 download->error = outcome.error().message;
@@ -105,7 +103,7 @@ void run_download_job(const std::shared_ptr<Engine>& engine, std::vector<JobShar
     JobOutcome outcome = [&]() -> JobOutcome {
         if (cancel.stop_requested()) return fail(make_cancelled_error());
         if (is_media) return run_media_job(*engine, job, id);
-        if (!engine->download_runner) return failed(kNoFileDownloads);
+        if (!engine->download_runner) return run_http_download(*engine, job, id, *limiter);
         return engine->download_runner(*engine, job, id, *limiter);
     }();
     write_outcome(*engine, id, generation, job, std::move(outcome));

@@ -198,31 +198,26 @@ TEST(DownloadJob, RestartWaitsForTheOldJobThenDeletesThePartFileAndStarts) {
     EXPECT_EQ(body.calls, 2);
 }
 
-TEST(DownloadJob, WithoutABodyTheDownloadFailsWithAClearMessage) {
-    for (bool media : {false, true}) {
-        test::TempDir folder("qvn-nobody");
-        EngineOptions options = EngineHarness::without_scheduler();
-        options.data_dir = folder.path();
-        auto [engine, runtime] = create_engine(std::move(options));
-        Download download;
-        download.id = 1;
-        if (media) download.media = MediaSpec{};
-        {
-            std::lock_guard lock(engine->state_mutex);
-            engine->state.downloads.push_back(download);
-        }
-        start_download(engine, *runtime, 1, false);
-        ASSERT_TRUE(test::eventually([&] {
-            std::lock_guard lock(engine->state_mutex);
-            return engine->state.find(1)->status == Status::Failed;
-        }));
-        runtime->shutdown();
+TEST(DownloadJob, WithoutAMediaBodyAVideoDownloadFailsWithAClearMessage) {
+    test::TempDir folder("qvn-nobody");
+    EngineOptions options = EngineHarness::without_scheduler();
+    options.data_dir = folder.path();
+    auto [engine, runtime] = create_engine(std::move(options));
+    Download download;
+    download.id = 1;
+    download.media = MediaSpec{};
+    {
         std::lock_guard lock(engine->state_mutex);
-        EXPECT_EQ(engine->state.find(1)->status, Status::Failed);
-        EXPECT_EQ(engine->state.find(1)->error,
-                  media ? "Video and audio downloads aren't available in this version."
-                        : "Downloading files isn't available in this version.");
+        engine->state.downloads.push_back(download);
     }
+    start_download(engine, *runtime, 1, false);
+    ASSERT_TRUE(test::eventually([&] {
+        std::lock_guard lock(engine->state_mutex);
+        return engine->state.find(1)->status == Status::Failed;
+    }));
+    runtime->shutdown();
+    std::lock_guard lock(engine->state_mutex);
+    EXPECT_EQ(engine->state.find(1)->error, "Video and audio downloads aren't available in this version.");
 }
 
 TEST(DownloadJob, MediaSignInFailuresAreTriedFourTimesWithGrowingPauses) {

@@ -1,0 +1,57 @@
+#include "engine/download_probe.hpp"
+
+#include "engine/content_headers.hpp"
+#include "engine/file_names.hpp"
+#include "engine/range_request.hpp"
+#include "engine/response_checks.hpp"
+
+namespace qvn {
+namespace {
+
+Result<HttpResponse, DownloadError> ask(HttpConnection& connection, const ProbeRequest& request,
+                                        std::stop_token cancel) {
+    auto response = send_first_request(connection, request.url, request.headers, kOpenRangeEnd, cancel);
+    if (!response) return response;
+    if (response->status() == 206) {
+        const auto range = parse_content_range(visible_ascii_header(response->headers(), "Content-Range"));
+        if (range && range->start != 0) return fail(make_wrong_range_error());
+    }
+    return response;
+}
+
+ProbeOutcome describe(HttpConnection connection, HttpResponse response) {
+    ProbeOutcome outcome{FirstResponse{std::move(connection), std::move(response)}, {}, false, {}, {}};
+    const HttpResponse& answer = outcome.first.response;
+    if (answer.status() == 206) {
+        const auto range = parse_content_range(visible_ascii_header(answer.headers(), "Content-Range"));
+        if (range && range->total) {
+            outcome.size = range->total;
+            outcome.resumable = true;
+        }
+    } else {
+        outcome.size = answer.content_length();
+    }
+    if (auto name = parse_content_disposition(visible_ascii_header(answer.headers(), "Content-Disposition"))) {
+        std::string safe = sanitize_file_name(*name);
+        if (!safe.empty()) outcome.server_name = std::move(safe);
+    }
+    outcome.url_name = file_name_from_url(answer.final_url());
+    return outcome;
+}
+
+}  // namespace
+
+Result<ProbeOutcome, DownloadError> probe_download(const ProbeRequest& request, Clock& clock,
+                                                   const HttpTiming& timing, std::stop_token cancel) {
+    HttpConnection connection = request.client.connect();
+    for (std::uint32_t attempt = 0;;) {
+        if (cancel.stop_requested()) return fail(make_cancelled_error());
+        auto response = ask(connection, request, cancel);
+        if (response) return describe(std::move(connection), std::move(response).value());
+        if (!response.error().retryable || attempt >= request.max_retries) return fail(std::move(response.error()));
+        ++attempt;
+        if (!clock.sleep_for(cancel, retry_delay(attempt, timing))) return fail(make_cancelled_error());
+    }
+}
+
+}  // namespace qvn
