@@ -4,7 +4,7 @@
 
 #include "host/line_reader.hpp"
 #include "host/port_file.hpp"
-#include "host/utf8.hpp"
+#include "model/utf8.hpp"
 #include "model/json_message.hpp"
 #include "platform/loopback_owner.hpp"
 #include "platform/socket.hpp"

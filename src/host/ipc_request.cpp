@@ -3,7 +3,7 @@
 #include <array>
 
 #include "host/http_address.hpp"
-#include "host/utf8.hpp"
+#include "model/utf8.hpp"
 #include "model/json_message.hpp"
 #include "model/settings.hpp"
 

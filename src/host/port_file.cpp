@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "host/utf8.hpp"
+#include "model/utf8.hpp"
 #include "platform/file_removal.hpp"
 #include "platform/private_file.hpp"
 
