@@ -13,7 +13,7 @@
 #include "host/port_file.hpp"
 #include "ipc_test_client.hpp"
 #include "support/temp_dir.hpp"
-#include "wait_until.hpp"
+#include "support/wait_until.hpp"
 
 namespace qvn {
 namespace {
