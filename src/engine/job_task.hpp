@@ -20,6 +20,7 @@ inline constexpr std::string_view kSignInMessage =
     "This needs you to be signed in, and the automatic options didn't work. Pick the browser "
     "you're signed in with under Settings \u203a Video & Audio \u203a Sign-in cookies (Firefox works "
     "best on Windows).";
+static_assert(kSignInMessage.size() == 195, "the video tool's message is compared byte for byte");
 
 // Waits until every task of the given jobs has ended, or the engine's time limit has passed.
 // Returns false when `stop` ended the wait.

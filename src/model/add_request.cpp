@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
+#include "model/json_texts.hpp"
 
 namespace qvn {
 namespace {
@@ -67,13 +67,13 @@ Result<AddRequest> read_members(const std::vector<MemberView>& members) {
         const auto field = identify_add_request_field(member.key);
         if (!field) continue;
         const auto index = static_cast<std::size_t>(*field);
-        if (seen[index]) return fail(fmt::format("duplicate field `{}`", member.key));
+        if (seen[index]) return fail(duplicate_field_message(member.key));
         seen[index] = true;
         if (auto read = read_field(*field, *member.value, request); !read) {
             return fail(std::move(read).error());
         }
     }
-    if (!seen[static_cast<std::size_t>(AddRequestField::Url)]) return fail("missing field `url`");
+    if (!seen[static_cast<std::size_t>(AddRequestField::Url)]) return fail(missing_field_message("url"));
     return request;
 }
 

@@ -69,16 +69,6 @@ bool read_media_spec(JsonReader& in, MediaSpec& out) {
     return read_record(in, "MediaSpec", kFields, out);
 }
 
-bool read_segment_list(JsonReader& in, std::vector<Segment>& out) {
-    out.clear();
-    return in.read_sequence([&] {
-        Segment segment;
-        if (!read_segment(in, segment)) return false;
-        out.push_back(segment);
-        return true;
-    });
-}
-
 // Wraps a table reader into the Result form.
 template <class T>
 Result<T> read_as_result(JsonReader& in, bool (*read)(JsonReader&, T&)) {
@@ -104,7 +94,7 @@ bool read_download(JsonReader& in, Download& out) {
         {"category", R::Required, [](JsonReader& in, D& d) { return read_enum(in, d.category, kCategoryNames); }},
         {"total", R::OptionalInObject, [](JsonReader& in, D& d) { return read_json_optional(in, d.total, read_u64); }},
         {"downloaded", R::Required, [](JsonReader& in, D& d) { return read_u64(in, d.downloaded); }},
-        {"segments", R::Defaulted, [](JsonReader& in, D& d) { return read_segment_list(in, d.segments); }},
+        {"segments", R::Defaulted, [](JsonReader& in, D& d) { return read_json_list(in, d.segments, read_segment); }},
         {"resumable", R::Required, [](JsonReader& in, D& d) { return in.read_bool(d.resumable); }},
         {"connections", R::Required, [](JsonReader& in, D& d) { return read_u8(in, d.connections); }},
         {"speed_limit", R::Defaulted, [](JsonReader& in, D& d) { return read_u64(in, d.speed_limit); }},
@@ -121,15 +111,7 @@ bool read_download(JsonReader& in, Download& out) {
     return read_record(in, "Download", kFields, out);
 }
 
-bool read_download_list(JsonReader& in, std::vector<Download>& out) {
-    out.clear();
-    return in.read_sequence([&] {
-        Download download;
-        if (!read_download(in, download)) return false;
-        out.push_back(std::move(download));
-        return true;
-    });
-}
+bool read_download_list(JsonReader& in, std::vector<Download>& out) { return read_json_list(in, out, read_download); }
 
 Result<Download> read_download_json(JsonReader& in) { return read_as_result(in, read_download); }
 Result<Segment> read_segment_json(JsonReader& in) { return read_as_result(in, read_segment); }
@@ -176,13 +158,7 @@ void write_download_json(const Download& d, std::string& out) {
     object.string("category", category_name(d.category));
     object.optional_number("total", d.total);
     object.number("downloaded", d.downloaded);
-    std::string& segments = object.key("segments");
-    segments.push_back('[');
-    for (std::size_t i = 0; i < d.segments.size(); ++i) {
-        if (i > 0) segments.push_back(',');
-        write_segment_json(d.segments[i], segments);
-    }
-    segments.push_back(']');
+    append_json_array(object.key("segments"), d.segments, write_segment_json);
     object.boolean("resumable", d.resumable);
     object.number("connections", d.connections);
     object.number("speed_limit", d.speed_limit);

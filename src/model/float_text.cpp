@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace qvn {
@@ -76,5 +77,10 @@ std::string layout(Float value, int max_integer_digits, int max_leading_zeros) {
 std::string shortest_text(double value) { return layout(value, 16, 5); }
 
 std::string shortest_text(float value) { return layout(value, 13, 6); }
+
+std::string plain_text(double value) {
+    constexpr int kUnlimited = std::numeric_limits<int>::max();
+    return layout(value, kUnlimited, kUnlimited);
+}
 
 }  // namespace qvn

@@ -11,4 +11,8 @@ namespace qvn {
 std::string shortest_text(double value);
 std::string shortest_text(float value);
 
+// The same digits in plain notation only, always with a decimal point: 1e21 as
+// "1000000000000000000000.0", 1.25e-7 as "0.000000125". Used where error texts quote a number.
+std::string plain_text(double value);
+
 }  // namespace qvn

@@ -1,10 +1,11 @@
 #include "model/json_message.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "model/json_texts.hpp"
 
 namespace qvn {
 namespace {
@@ -106,78 +107,6 @@ private:
     std::string error_;
 };
 
-// A float as the record readers print it: every significant digit of the shortest exact form,
-// never an exponent, and always a decimal point ("2.0", "0.001", "1e21" as "1000000000000000000000.0").
-std::string format_float(double value) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    if (ec != std::errc{}) return fmt::format("{}", value);
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-
-    std::string out;
-    if (text.front() == '-') {
-        out += '-';
-        text.remove_prefix(1);
-    }
-    const auto e = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, e)) {
-        if (c != '.') digits += c;
-    }
-    int exponent = 0;
-    const auto exponent_text = text.substr(e + 1);
-    std::from_chars(exponent_text.data() + (exponent_text.front() == '+' ? 1 : 0),
-                    exponent_text.data() + exponent_text.size(), exponent);
-
-    if (exponent >= 0) {
-        const auto integer_digits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= integer_digits) {
-            out += digits;
-            out.append(integer_digits - digits.size(), '0');
-            out += ".0";
-        } else {
-            out += digits.substr(0, integer_digits);
-            out += '.';
-            out += digits.substr(integer_digits);
-        }
-    } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    }
-    return out;
-}
-
-// A string in double quotes, with quotes, backslashes and control characters escaped.
-std::string quote(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        switch (byte) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            case '\0': out += "\\0"; continue;
-            default: break;
-        }
-        if (byte < 0x20 || byte == 0x7F) {
-            out += fmt::format("\\u{{{:x}}}", byte);
-        } else if (byte == 0xC2 && i + 1 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            // The C1 control characters U+0080 to U+009F.
-            out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(text[i + 1]));
-            ++i;
-        } else {
-            out += static_cast<char>(byte);
-        }
-    }
-    out += '"';
-    return out;
-}
-
 }  // namespace
 
 Result<JsonMessage> parse_json_message(std::string_view text, std::size_t max_depth) {
@@ -192,12 +121,12 @@ std::string describe_json_value(const json& value) {
         case json::value_t::null: return "null";
         case json::value_t::boolean: return fmt::format("boolean `{}`", value.get<bool>());
         case json::value_t::number_integer:
-            return fmt::format("integer `{}`", value.get<json::number_integer_t>());
+            return integer_found(static_cast<std::int64_t>(value.get<json::number_integer_t>()));
         case json::value_t::number_unsigned:
-            return fmt::format("integer `{}`", value.get<json::number_unsigned_t>());
+            return integer_found(static_cast<std::uint64_t>(value.get<json::number_unsigned_t>()));
         case json::value_t::number_float:
-            return fmt::format("floating point `{}`", format_float(value.get<double>()));
-        case json::value_t::string: return "string " + quote(value.get_ref<const std::string&>());
+            return float_found(value.get<double>());
+        case json::value_t::string: return string_found(value.get_ref<const std::string&>());
         case json::value_t::array: return "sequence";
         case json::value_t::object: return "map";
         case json::value_t::binary:
@@ -207,7 +136,7 @@ std::string describe_json_value(const json& value) {
 }
 
 std::string invalid_type_error(const json& found, std::string_view expected) {
-    return fmt::format("invalid type: {}, expected {}", describe_json_value(found), expected);
+    return invalid_type_message(describe_json_value(found), expected);
 }
 
 }  // namespace qvn

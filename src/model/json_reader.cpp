@@ -143,25 +143,34 @@ bool JsonReader::close_compound(bool visited, bool is_array) {
     return visited && closed;
 }
 
-bool JsonReader::MapAccess::next_key(std::string& key, bool& done) {
-    done = false;
-    std::optional<unsigned char> next = reader_.parse_whitespace();
-    if (!next) return reader_.fail_at_peek(json_error::kEofObject);
-    if (*next == '}') {
-        done = true;
+bool JsonReader::next_entry(bool& first, unsigned char close, std::string_view eof_message,
+                            std::string_view comma_or_end, bool& at_close) {
+    at_close = false;
+    std::optional<unsigned char> next = parse_whitespace();
+    if (!next) return fail_at_peek(eof_message);
+    if (*next == close) {
+        at_close = true;
         return true;
     }
-    if (*next == ',' && !first_) {
-        reader_.eat();
-        next = reader_.parse_whitespace();
-    } else if (first_) {
-        first_ = false;
+    if (*next == ',' && !first) {
+        eat();
+        next = parse_whitespace();
+    } else if (first) {
+        first = false;
     } else {
-        return reader_.fail_at_peek(json_error::kExpectedObjectCommaOrEnd);
+        return fail_at_peek(comma_or_end);
     }
-    if (!next) return reader_.fail_at_peek(json_error::kEofValue);
-    if (*next == '}') return reader_.fail_at_peek(json_error::kTrailingComma);
-    if (*next != '"') return reader_.fail_at_peek(json_error::kKeyMustBeString);
+    if (!next) return fail_at_peek(json_error::kEofValue);
+    if (*next == close) return fail_at_peek(json_error::kTrailingComma);
+    return true;
+}
+
+bool JsonReader::MapAccess::next_key(std::string& key, bool& done) {
+    if (!reader_.next_entry(first_, '}', json_error::kEofObject, json_error::kExpectedObjectCommaOrEnd, done)) {
+        return false;
+    }
+    if (done) return true;
+    if (reader_.peek() != '"') return reader_.fail_at_peek(json_error::kKeyMustBeString);
     reader_.eat();
     key.clear();
     return reader_.parse_string(&key);
@@ -176,22 +185,11 @@ bool JsonReader::MapAccess::colon() {
 }
 
 bool JsonReader::SeqAccess::next_element(bool& has_element) {
-    has_element = false;
-    std::optional<unsigned char> next = reader_.parse_whitespace();
-    if (!next) return reader_.fail_at_peek(json_error::kEofList);
-    if (*next == ']') return true;
-    if (*next == ',' && !first_) {
-        reader_.eat();
-        next = reader_.parse_whitespace();
-    } else if (first_) {
-        first_ = false;
-    } else {
-        return reader_.fail_at_peek(json_error::kExpectedListCommaOrEnd);
-    }
-    if (!next) return reader_.fail_at_peek(json_error::kEofValue);
-    if (*next == ']') return reader_.fail_at_peek(json_error::kTrailingComma);
-    has_element = true;
-    return true;
+    bool at_close = false;
+    const bool ok =
+        reader_.next_entry(first_, ']', json_error::kEofList, json_error::kExpectedListCommaOrEnd, at_close);
+    has_element = ok && !at_close;
+    return ok;
 }
 
 bool JsonReader::finish() {
@@ -278,7 +276,17 @@ bool JsonReader::read_f32(float& out) {
     switch (number.kind) {
         case Number::Unsigned: out = static_cast<float>(number.unsigned_value); break;
         case Number::Negative: out = static_cast<float>(number.negative_value); break;
-        case Number::Float: out = static_cast<float>(number.float_value); break;
+        case Number::Float: {
+            // Beyond this the nearest float is infinity; converting such a double is undefined.
+            constexpr double kFloatOverflow = 0x1.ffffffp127;
+            const double value = number.float_value;
+            if (std::fabs(value) >= kFloatOverflow) {
+                out = std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(value < 0 ? -1 : 1));
+            } else {
+                out = static_cast<float>(value);
+            }
+            break;
+        }
     }
     return true;
 }
@@ -408,7 +416,7 @@ bool JsonReader::parse_string(std::string* out) {
         if (out) out->append(text_, start, index_ - start);
         ++index_;
         if (c == '"') {
-            if (out && !is_valid_utf8(*out)) return fail_here(json_error::kInvalidCodePoint);
+            if (out && !utf8::is_valid(*out)) return fail_here(json_error::kInvalidCodePoint);
             return true;
         }
         if (c != '\\') return fail_here(json_error::kControlCharacter);
@@ -466,7 +474,7 @@ bool JsonReader::parse_unicode_escape(std::string& out) {
     if (!decode_hex_escape(first)) return false;
     if (first >= 0xDC00 && first <= 0xDFFF) return fail_here(json_error::kLoneLeadingSurrogate);
     if (first < 0xD800 || first > 0xDBFF) {
-        append_utf8(out, first);
+        utf8::append(out, first);
         return true;
     }
     // A leading surrogate must be followed by an escaped trailing one.
@@ -478,7 +486,7 @@ bool JsonReader::parse_unicode_escape(std::string& out) {
     std::uint16_t second = 0;
     if (!decode_hex_escape(second)) return false;
     if (second < 0xDC00 || second > 0xDFFF) return fail_here(json_error::kLoneLeadingSurrogate);
-    append_utf8(out, 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) + (second - 0xDC00));
+    utf8::append(out, 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) + (second - 0xDC00));
     return true;
 }
 

@@ -154,6 +154,10 @@ private:
 
     bool enter_nesting();
     void leave_nesting() { ++remaining_depth_; }
+    // Moves to the next entry of an array or object: past a comma unless it is the first, and
+    // stops at the entry's first byte, or at `close` (setting `at_close`).
+    bool next_entry(bool& first, unsigned char close, std::string_view eof_message, std::string_view comma_or_end,
+                    bool& at_close);
     bool end_sequence();
     bool end_map();
     // Runs the closing check after a visitor; the visitor's error, if any, stays the one reported.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/json_reader.hpp"
 #include "model/json_texts.hpp"
@@ -95,6 +96,18 @@ bool read_json_optional(JsonReader& in, std::optional<T>& out, ReadValue&& read_
     if (!read_value(in, value)) return false;
     out = std::move(value);
     return true;
+}
+
+// An array whose every element `read_element` reads.
+template <class T>
+bool read_json_list(JsonReader& in, std::vector<T>& out, bool (*read_element)(JsonReader&, T&)) {
+    out.clear();
+    return in.read_sequence([&] {
+        T element{};
+        if (!read_element(in, element)) return false;
+        out.push_back(std::move(element));
+        return true;
+    });
 }
 
 inline bool read_json_text(JsonReader& in, std::string& out) { return in.read_string(out, "a string"); }

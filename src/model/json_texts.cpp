@@ -16,7 +16,7 @@ std::string quoted(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int length = utf8_character_length(text.substr(i));
+        const int length = utf8::character_length(text.substr(i));
         if (length <= 0) {  // the reader only hands over well-formed text
             out += "\\u{fffd}";
             i += static_cast<std::size_t>(-length);
@@ -51,7 +51,7 @@ std::string quoted(std::string_view text) {
 
 std::string integer_found(std::uint64_t value) { return fmt::format("integer `{}`", value); }
 std::string integer_found(std::int64_t value) { return fmt::format("integer `{}`", value); }
-std::string float_found(double value) { return fmt::format("floating point `{}`", shortest_text(value)); }
+std::string float_found(double value) { return fmt::format("floating point `{}`", plain_text(value)); }
 std::string string_found(std::string_view text) { return "string " + quoted(text); }
 
 std::string invalid_type_message(std::string_view found, std::string_view expected) {

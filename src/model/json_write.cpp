@@ -37,10 +37,10 @@ void append_escaped(std::string& out, std::string_view text) {
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
-    if (is_valid_utf8(text)) {
+    if (utf8::is_valid(text)) {
         append_escaped(out, text);
     } else {
-        append_escaped(out, to_valid_utf8(text));
+        append_escaped(out, utf8::make_valid(text));
     }
 }
 

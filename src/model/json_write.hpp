@@ -20,6 +20,19 @@ void append_json_path(std::string& out, const std::filesystem::path& path);
 void append_json_unsigned(std::string& out, std::uint64_t value);
 void append_json_bool(std::string& out, bool value);
 
+// An array of `items`, each appended by `write_item(item, out)`.
+template <class Items, class WriteItem>
+void append_json_array(std::string& out, const Items& items, WriteItem&& write_item) {
+    out.push_back('[');
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first) out.push_back(',');
+        first = false;
+        write_item(item, out);
+    }
+    out.push_back(']');
+}
+
 // Appends `"key":` after a comma unless it is the object's first key.
 class JsonObjectWriter {
 public:

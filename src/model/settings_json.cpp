@@ -35,16 +35,6 @@ bool read_ui_scale(JsonReader& in, float& out) {
     return true;
 }
 
-bool read_networks(JsonReader& in, std::vector<std::string>& out) {
-    out.clear();
-    return in.read_sequence([&] {
-        std::string name;
-        if (!read_json_text(in, name)) return false;
-        out.push_back(std::move(name));
-        return true;
-    });
-}
-
 }  // namespace
 
 Settings make_default_settings() {
@@ -90,7 +80,7 @@ bool read_settings(JsonReader& in, Settings& out) {
         {"media_cookies_browser", R::Defaulted,
          [](JsonReader& in, S& s) { return read_json_text(in, s.media_cookies_browser); }},
         {"bond_networks", R::Defaulted, [](JsonReader& in, S& s) { return in.read_bool(s.bond_networks); }},
-        {"networks", R::Defaulted, [](JsonReader& in, S& s) { return read_networks(in, s.networks); }},
+        {"networks", R::Defaulted, [](JsonReader& in, S& s) { return read_json_list(in, s.networks, read_json_text); }},
         {"user_agent", R::Defaulted, [](JsonReader& in, S& s) { return read_json_text(in, s.user_agent); }},
     }};
     out = make_default_settings();
@@ -142,13 +132,8 @@ void write_settings_json(const Settings& s, std::string& out) {
     object.key("ui_scale") += shortest_text(std::isfinite(s.ui_scale) ? s.ui_scale : kDefaultUiScale);
     object.string("media_cookies_browser", s.media_cookies_browser);
     object.boolean("bond_networks", s.bond_networks);
-    std::string& networks = object.key("networks");
-    networks.push_back('[');
-    for (std::size_t i = 0; i < s.networks.size(); ++i) {
-        if (i > 0) networks.push_back(',');
-        append_json_string(networks, s.networks[i]);
-    }
-    networks.push_back(']');
+    append_json_array(object.key("networks"), s.networks,
+                      [](const std::string& name, std::string& text) { append_json_string(text, name); });
     object.string("user_agent", s.user_agent);
 }
 

@@ -14,13 +14,7 @@ Result<std::string> write_state_json(const Persisted& state) {
     out.reserve(1024 + state.downloads.size() * 512);
     {
         JsonObjectWriter object(out);
-        std::string& downloads = object.key("downloads");
-        downloads.push_back('[');
-        for (std::size_t i = 0; i < state.downloads.size(); ++i) {
-            if (i > 0) downloads.push_back(',');
-            write_download_json(state.downloads[i], downloads);
-        }
-        downloads.push_back(']');
+        append_json_array(object.key("downloads"), state.downloads, write_download_json);
         write_settings_json(state.settings, object.key("settings"));
         object.number("next_id", state.next_id);
     }

@@ -1,13 +1,13 @@
 #include "model/utf8.hpp"
 
-namespace qvn {
+namespace qvn::utf8 {
 namespace {
 
 bool in_range(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
 
 }  // namespace
 
-int utf8_character_length(std::string_view text) {
+int character_length(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
     if (lead < 0x80) return 1;
@@ -42,27 +42,27 @@ int utf8_character_length(std::string_view text) {
     return length;
 }
 
-bool is_valid_utf8(std::string_view text) {
+bool is_valid(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;
         }
-        int length = utf8_character_length(text.substr(i));
+        int length = character_length(text.substr(i));
         if (length < 0) return false;
         i += static_cast<std::size_t>(length);
     }
     return true;
 }
 
-std::string to_valid_utf8(std::string_view text) {
-    if (is_valid_utf8(text)) return std::string(text);
+std::string make_valid(std::string_view text) {
+    if (is_valid(text)) return std::string(text);
     std::string out;
     out.reserve(text.size() + 8);
     std::size_t i = 0;
     while (i < text.size()) {
-        int length = utf8_character_length(text.substr(i));
+        int length = character_length(text.substr(i));
         if (length > 0) {
             out.append(text.substr(i, static_cast<std::size_t>(length)));
             i += static_cast<std::size_t>(length);
@@ -74,7 +74,7 @@ std::string to_valid_utf8(std::string_view text) {
     return out;
 }
 
-void append_utf8(std::string& out, char32_t code_point) {
+void append(std::string& out, char32_t code_point) {
     const auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
     if (code_point < 0x80) {
         put(code_point);
@@ -93,4 +93,4 @@ void append_utf8(std::string& out, char32_t code_point) {
     }
 }
 
-}  // namespace qvn
+}  // namespace qvn::utf8

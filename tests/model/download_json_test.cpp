@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "model/download_json.hpp"
@@ -18,14 +19,17 @@ using namespace std::chrono_literals;
 class DownloadJson : public ::testing::Test {
 protected:
     void SetUp() override { use_time_zone("UTC0"); }
-    void TearDown() override { ::tzset(); }
-
-    void use_time_zone(const std::string& zone) {
-        env_.set("TZ", zone);
+    void TearDown() override {
+        env_.reset();  // restores TZ
         ::tzset();
     }
 
-    test::ScopedEnv env_;
+    void use_time_zone(const std::string& zone) {
+        env_->set("TZ", zone);
+        ::tzset();
+    }
+
+    std::unique_ptr<test::ScopedEnv> env_ = std::make_unique<test::ScopedEnv>();
 };
 
 Result<Download> read_download_text(const std::string& text) {
@@ -195,7 +199,7 @@ TEST_F(DownloadJson, RecordRuleErrors) {
         {R"({"id":-5})", "invalid value: integer `-5`, expected u64 at line 1 column 8"},
         {R"({"id":-0})", "invalid type: floating point `-0.0`, expected u64 at line 1 column 8"},
         {R"({"id":18446744073709551616})",
-         "invalid type: floating point `1.8446744073709552e19`, expected u64 at line 1 column 26"},
+         "invalid type: floating point `18446744073709552000.0`, expected u64 at line 1 column 26"},
         {R"({"id":"1"})", "invalid type: string \"1\", expected u64 at line 1 column 9"},
         {R"({"url":5})", "invalid type: integer `5`, expected a string at line 1 column 8"},
         {R"({"dir":true})", "invalid type: boolean `true`, expected path string at line 1 column 11"},

@@ -139,6 +139,9 @@ TEST_F(SettingsJson, UiScaleTexts) {
         {"0.75", 0.75f, "0.75"},
         {"-3", -3.0f, "-3.0"},
         {"1e39", 1.0f, "1.0"},  // too large for a float: kept usable instead of unreadable
+        {"-1e39", 1.0f, "1.0"},
+        {"3.4028235e38", 3.4028235e38f, "3.4028235e38"},
+        {"1e-50", 0.0f, "0.0"},
     };
     for (const Case& c : cases) {
         auto read = read_text(std::string(R"({"ui_scale":)") + c.json + "}");
@@ -178,6 +181,11 @@ TEST(FloatText, ShortestRoundTripLayout) {
         {0.0001, "0.0001"},  {1e-5, "0.00001"}, {1e-6, "1e-6"},    {-2.5e-10, "-2.5e-10"},        {0.1 + 0.2, "0.30000000000000004"},
     };
     for (const auto& [value, text] : doubles) EXPECT_EQ(shortest_text(value), text) << text;
+
+    const std::pair<double, const char*> plain[] = {
+        {1e21, "1000000000000000000000.0"}, {1.25e-7, "0.000000125"}, {-2.0, "-2.0"}, {0.0, "0.0"},
+    };
+    for (const auto& [value, text] : plain) EXPECT_EQ(plain_text(value), text) << text;
 }
 
 }  // namespace

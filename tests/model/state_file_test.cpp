@@ -127,6 +127,23 @@ TEST_F(StateFileSaving, FailedWriteOrRenameKeepsTheOldFileAndGeneration) {
     EXPECT_EQ(file.last_saved_generation(), 3u);
 }
 
+TEST_F(StateFileSaving, FolderThatIsNotUtf8DoesNotStopSaving) {
+    StateFile file(folder_.path());
+    Persisted state = snapshot(5);
+    state.downloads[0].dir = std::string("/data/\xE9t\xE9");  // a Latin-1 folder name
+    state.downloads.push_back(snapshot(6).downloads[0]);
+    state.settings.download_dir = std::string("/in/\xFF");
+    file.save(1, state);
+
+    EXPECT_EQ(file.last_saved_generation(), 1u);
+    auto saved = read_state_json(test::read_file(folder_ / "state.json"));
+    ASSERT_TRUE(saved) << saved.error();
+    ASSERT_EQ(saved->downloads.size(), 2u);
+    EXPECT_EQ(saved->downloads[0].dir, std::filesystem::path("/data/\uFFFDt\uFFFD"));
+    EXPECT_EQ(saved->downloads[1].url, "http://h/6");
+    EXPECT_EQ(saved->settings.download_dir, std::filesystem::path("/in/\uFFFD"));
+}
+
 TEST_F(StateFileSaving, MissingFolderFailsQuietly) {
     StateFile file(folder_ / "absent");
     file.save(1, snapshot(1));
