@@ -1,7 +1,6 @@
 #include "engine/download_probe.hpp"
 
 #include "engine/content_headers.hpp"
-#include "engine/file_names.hpp"
 #include "engine/range_request.hpp"
 #include "engine/response_checks.hpp"
 
@@ -19,26 +18,6 @@ Result<HttpResponse, DownloadError> ask(HttpConnection& connection, const ProbeR
     return response;
 }
 
-ProbeOutcome describe(HttpConnection connection, HttpResponse response) {
-    ProbeOutcome outcome{FirstResponse{std::move(connection), std::move(response)}, {}, false, {}, {}};
-    const HttpResponse& answer = outcome.first.response;
-    if (answer.status() == 206) {
-        const auto range = parse_content_range(visible_ascii_header(answer.headers(), "Content-Range"));
-        if (range && range->total) {
-            outcome.size = range->total;
-            outcome.resumable = true;
-        }
-    } else {
-        outcome.size = answer.content_length();
-    }
-    if (auto name = parse_content_disposition(visible_ascii_header(answer.headers(), "Content-Disposition"))) {
-        std::string safe = sanitize_file_name(*name);
-        if (!safe.empty()) outcome.server_name = std::move(safe);
-    }
-    outcome.url_name = file_name_from_url(answer.final_url());
-    return outcome;
-}
-
 }  // namespace
 
 Result<ProbeOutcome, DownloadError> probe_download(const ProbeRequest& request, Clock& clock,
@@ -47,7 +26,10 @@ Result<ProbeOutcome, DownloadError> probe_download(const ProbeRequest& request, 
     for (std::uint32_t attempt = 0;;) {
         if (cancel.stop_requested()) return fail(make_cancelled_error());
         auto response = ask(connection, request, cancel);
-        if (response) return describe(std::move(connection), std::move(response).value());
+        if (response) {
+            ResponseFacts facts = read_response_facts(*response);
+            return ProbeOutcome{FirstResponse{std::move(connection), std::move(response).value()}, std::move(facts)};
+        }
         if (!response.error().retryable || attempt >= request.max_retries) return fail(std::move(response.error()));
         ++attempt;
         if (!clock.sleep_for(cancel, retry_delay(attempt, timing))) return fail(make_cancelled_error());

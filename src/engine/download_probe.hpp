@@ -11,16 +11,14 @@
 #include "engine/download_context.hpp"
 #include "engine/download_error.hpp"
 #include "engine/http/http_client.hpp"
+#include "engine/response_facts.hpp"
 #include "platform/result.hpp"
 
 namespace qvn {
 
 struct ProbeOutcome {
     FirstResponse first;
-    std::optional<std::uint64_t> size;
-    bool resumable = false;
-    std::optional<std::string> server_name;  // sanitized; never empty
-    std::string url_name;                    // from the address that answered
+    ResponseFacts facts;
 };
 
 struct ProbeRequest {

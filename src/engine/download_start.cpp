@@ -24,9 +24,9 @@ bool owns_part_file(const EngineState& state, const Download& record) {
 }
 
 std::vector<Segment> fresh_plan(const ProbeOutcome& probe, std::uint8_t connections) {
-    if (!probe.size) return {Segment{0, Segment::kUnknownEnd, 0}};
-    if (!probe.resumable) return {Segment{0, *probe.size, 0}};
-    return plan_segments(*probe.size, connections);
+    if (!probe.facts.size) return {Segment{0, Segment::kUnknownEnd, 0}};
+    if (!probe.facts.resumable) return {Segment{0, *probe.facts.size, 0}};
+    return plan_segments(*probe.facts.size, connections);
 }
 
 std::uint64_t written_extent(const std::vector<Segment>& segments) {
@@ -40,7 +40,7 @@ std::uint64_t written_extent(const std::vector<Segment>& segments) {
 // Under the state lock: the name, the plan and the new part file.
 Result<PositionalFile, DownloadError> adopt_probe(Download& record, const ProbeOutcome& probe) {
     if (!record.name_locked) {
-        if (auto name = prefer_name_with_extension(probe.server_name, probe.url_name, record.file_name)) {
+        if (auto name = prefer_name_with_extension(probe.facts.server_name, probe.facts.url_name, record.file_name)) {
             record.file_name = std::move(*name);
             record.category = category_for_file_name(record.file_name);
         }
@@ -48,16 +48,16 @@ Result<PositionalFile, DownloadError> adopt_probe(Download& record, const ProbeO
     auto unique = unique_target_name(record.dir, record.file_name);
     if (!unique) return fail(describe_disk_error(std::string_view(unique.error())));
     record.file_name = std::move(*unique);
-    record.total = probe.size;
-    record.resumable = probe.resumable;
+    record.total = probe.facts.size;
+    record.resumable = probe.facts.resumable;
     record.downloaded = 0;
     record.tick_downloaded = 0;
     record.segments = fresh_plan(probe, record.connections);
 
     auto file = PositionalFile::open(part_file_path(record), PositionalFile::Mode::CreateTruncate);
     if (!file) return fail(describe_disk_error(file.error()));
-    if (probe.size && probe.resumable) {
-        if (const std::error_code error = file->set_length(*probe.size)) return fail(describe_disk_error(error));
+    if (probe.facts.size && probe.facts.resumable) {
+        if (const std::error_code error = file->set_length(*probe.facts.size)) return fail(describe_disk_error(error));
     }
     return std::move(file).value();
 }
@@ -132,7 +132,7 @@ Result<OpenedDownload, DownloadError> start_fresh(Engine& engine, std::uint64_t 
     auto file = adopt_probe(*record, *probe);
     engine.state.dirty = true;
     if (!file) return fail(std::move(file.error()));
-    return OpenedDownload{std::move(file).value(), probe->size, probe->resumable, std::move(probe->first)};
+    return OpenedDownload{std::move(file).value(), probe->facts.size, probe->facts.resumable, std::move(probe->first)};
 }
 
 }  // namespace qvn

@@ -102,7 +102,7 @@ std::string sanitize_file_name(std::string_view text) {
         }
     }
     std::string name(trim_dots(trim_white_space(replaced)));
-    if (is_device_name(name)) name.insert(0, "_");
+    if (is_device_name(name)) name = "_" + name;  // insert(0, ...) trips a false -Wrestrict of g++ 12 at -O3
     return cut_to_length(std::move(name));
 }
 

@@ -108,7 +108,9 @@ Result<void, DownloadError> finish(Engine& engine, std::uint64_t id, PositionalF
     if (!finished) return fail(std::move(finished.error()));
     // An earlier, longer answer may have left bytes past the end; and data that never reached the
     // disk is no finished download.
-    if (const std::error_code error = file.set_length(finished->size)) return fail(describe_disk_error(error));
+    if (file.length().value_or(finished->size) != finished->size) {
+        if (const std::error_code error = file.set_length(finished->size)) return fail(describe_disk_error(error));
+    }
     if (const std::error_code error = file.sync_data()) return fail(describe_disk_error(error));
     file.close();
 

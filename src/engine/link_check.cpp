@@ -1,9 +1,8 @@
 #include "engine/link_check.hpp"
 
-#include "engine/content_headers.hpp"
-#include "engine/file_names.hpp"
 #include "engine/range_request.hpp"
 #include "engine/request_headers.hpp"
+#include "engine/response_facts.hpp"
 
 namespace qvn {
 namespace {
@@ -16,21 +15,12 @@ LinkInfo failed(const std::string& url, std::string message) {
 }
 
 LinkInfo describe_response(const std::string& url, const HttpResponse& response) {
+    ResponseFacts facts = read_response_facts(response);
     LinkInfo info;
     info.url = url;
-    if (response.status() == 206) {
-        const auto range = parse_content_range(visible_ascii_header(response.headers(), "Content-Range"));
-        if (range && range->total) {
-            info.size = range->total;
-            info.resumable = true;
-        }
-    } else {
-        info.size = response.content_length();
-    }
-    auto server_name =
-        parse_content_disposition(visible_ascii_header(response.headers(), "Content-Disposition"));
-    std::string name = server_name ? sanitize_file_name(*server_name) : std::string();
-    info.name = name.empty() ? file_name_from_url(response.final_url()) : std::move(name);
+    info.size = facts.size;
+    info.resumable = facts.resumable;
+    info.name = facts.server_name ? std::move(*facts.server_name) : std::move(facts.url_name);
     return info;
 }
 

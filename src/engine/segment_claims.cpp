@@ -53,6 +53,18 @@ void release_claim(DownloadContext& context, std::size_t index) {
     if (index < context.claims.owned.size()) context.claims.owned[index] = false;
 }
 
+bool reclaim_segment(DownloadContext& context, std::size_t index) {
+    std::lock_guard state_lock(context.engine.state_mutex);
+    Download* record = context.engine.state.find(context.id);
+    if (context.cancelled() || !record || index >= record->segments.size()) return false;
+    std::lock_guard claims_lock(context.claims.mutex);
+    auto& owned = context.claims.owned;
+    if (owned.size() < record->segments.size()) owned.resize(record->segments.size(), false);
+    if (owned[index] || record->segments[index].complete()) return false;
+    owned[index] = true;
+    return true;
+}
+
 bool has_unfinished_segment(DownloadContext& context) {
     std::lock_guard lock(context.engine.state_mutex);
     const Download* record = context.engine.state.find(context.id);

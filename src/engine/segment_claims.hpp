@@ -20,6 +20,10 @@ std::optional<std::size_t> claim_segment(DownloadContext& context);
 // Gives up ownership of segment `index`, so that the next claiming worker may take it.
 void release_claim(DownloadContext& context, std::size_t index);
 
+// Takes segment `index` back after a pause in which it was given up; false when another worker
+// owns it now or it is complete.
+bool reclaim_segment(DownloadContext& context, std::size_t index);
+
 // True when a segment with a known end is not complete yet.
 bool has_unfinished_segment(DownloadContext& context);
 

@@ -61,10 +61,16 @@ private:
                 const DownloadError& error = tried.error();
                 if (error.retryable && attempt < context_.max_retries) {
                     ++attempt;
+                    // While this worker waits, an idle one may take the whole range over instead
+                    // of only splitting it; this one then retires, as the server evidently copes
+                    // with fewer connections.
+                    const bool others_work = context_.active.load() >= 2;
+                    if (others_work) release_claim(context_, *index);
                     if (!context_.engine.clock.sleep_for(context_.stop, retry_delay(attempt, context_.timing))) {
-                        release_claim(context_, *index);
+                        if (!others_work) release_claim(context_, *index);
                         return fail(make_cancelled_error());
                     }
+                    if (others_work && !reclaim_segment(context_, *index)) return {};
                     continue;
                 }
                 release_claim(context_, *index);
@@ -126,8 +132,8 @@ private:
             BodyChunk chunk = response.next_chunk(context_.timing.chunk_timeout, context_.stop);
             switch (chunk.kind) {
                 case BodyChunk::Kind::Data: {
-                    if (!pay_for(chunk.data.size())) return write_then(index, make_cancelled_error());
                     buffer_.append(chunk.data);
+                    if (!pay_for(chunk.data.size())) return write_then(index, make_cancelled_error());
                     if (buffer_.size() < kWriteBatch) break;
                     auto written = write_all_at(context_, index, buffer_);
                     if (!written) return fail(std::move(written.error()));

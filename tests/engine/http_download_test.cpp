@@ -274,13 +274,14 @@ class InterruptTest : public DownloadFixture {
 protected:
     static constexpr std::uint64_t kSize = 4 * kMiB;
 
-    RouteConfig slow_route() {
+    // Starts a two-connection download at 512 KiB/s per connection and waits until every segment
+    // holds written data.
+    std::uint64_t start_slowly() {
         RouteConfig route = route_of(kSize);
         route.throttle = Throttle{.bytes_per_second = 512 * 1024};
-        return route;
-    }
-
-    std::vector<Segment> plan_once_progressed(std::uint64_t id) {
+        server.route("/file", route);
+        const std::uint64_t id = add("/file", 2);
+        start(id);
         EXPECT_TRUE(eventually(
             [&] {
                 const Download d = record(id);
@@ -288,11 +289,27 @@ protected:
                                                              [](const Segment& s) { return s.pos > s.start; });
             },
             30s));
-        return record(id).segments;
+        return id;
     }
 
-    // No byte that was already written is asked for again.
-    void expect_resumed_above(const std::vector<Segment>& plan, std::size_t earlier_requests) {
+    void pause(std::uint64_t id) {
+        pause_download(*engine, id);
+        ASSERT_TRUE(eventually([&] { return job_ended(id); }));
+        EXPECT_EQ(record(id).status, Status::Paused);
+    }
+
+    // Serves at full speed from now on; returns how many requests came before.
+    std::size_t serve_at_full_speed() {
+        const std::size_t earlier = server.requests("/file").size();
+        server.route("/file", route_of(kSize));
+        return earlier;
+    }
+
+    // Completes byte for byte, and no byte written before the interruption is asked for again.
+    void expect_completed_from(std::uint64_t id, const std::vector<Segment>& plan, std::size_t earlier_requests) {
+        start(id);
+        ASSERT_EQ(finished(id).status, Status::Completed);
+        EXPECT_EQ(file("file.bin"), expected_bytes(route_of(kSize).seed, 0, kSize));
         auto starts = range_starts("/file");
         starts.erase(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(earlier_requests));
         ASSERT_FALSE(starts.empty());
@@ -308,60 +325,33 @@ protected:
 };
 
 TEST_F(InterruptTest, PauseThenStartAgainResumes) {
-    const RouteConfig route = slow_route();
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 2);
-    start(id);
-    plan_once_progressed(id);
-    pause_download(*engine, id);
-    ASSERT_TRUE(eventually([&] { return job_ended(id); }));
+    const std::uint64_t id = start_slowly();
+    pause(id);
     const std::vector<Segment> plan = record(id).segments;
-    EXPECT_EQ(record(id).status, Status::Paused);
-
-    const std::size_t earlier = server.requests("/file").size();
-    server.route("/file", route_of(kSize));  // full speed from now on
-    start(id);
-    ASSERT_EQ(finished(id).status, Status::Completed);
-    EXPECT_EQ(file("file.bin"), expected_bytes(route.seed, 0, kSize));
-    expect_resumed_above(plan, earlier);
+    const std::size_t earlier = serve_at_full_speed();
+    expect_completed_from(id, plan, earlier);
 }
 
 TEST_F(InterruptTest, AnEngineClosedMidDownloadResumesAfterARestart) {
-    const RouteConfig route = slow_route();
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 2);
-    start(id);
-    plan_once_progressed(id);
+    const std::uint64_t id = start_slowly();
     close_engine();
-
-    const std::size_t earlier = server.requests("/file").size();
-    server.route("/file", route_of(kSize));
+    const std::size_t earlier = serve_at_full_speed();
     open_engine();
-    const std::vector<Segment> plan = record(id).segments;
     EXPECT_EQ(record(id).status, Status::Queued);
-    start(id);
-    ASSERT_EQ(finished(id).status, Status::Completed);
-    EXPECT_EQ(file("file.bin"), expected_bytes(route.seed, 0, kSize));
-    expect_resumed_above(plan, earlier);
+    expect_completed_from(id, record(id).segments, earlier);
 }
 
 TEST_F(InterruptTest, AFileThatAppearsMeanwhileKeepsItsNameAndTheDownloadTakesTheNext) {
-    const RouteConfig route = slow_route();
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 2);
-    start(id);
-    plan_once_progressed(id);
-    pause_download(*engine, id);
-    ASSERT_TRUE(eventually([&] { return job_ended(id); }));
+    const std::uint64_t id = start_slowly();
+    pause(id);
     write_file(downloads / "file.bin", "mine");
-
-    server.route("/file", route_of(kSize));
+    serve_at_full_speed();
     start(id);
     const Download done = finished(id);
     ASSERT_EQ(done.status, Status::Completed);
     EXPECT_EQ(done.file_name, "file (1).bin");
     EXPECT_EQ(file("file.bin"), "mine");
-    EXPECT_EQ(file("file (1).bin"), expected_bytes(route.seed, 0, kSize));
+    EXPECT_EQ(file("file (1).bin"), expected_bytes(route_of(kSize).seed, 0, kSize));
 }
 
 class PauseAfterMoveTest : public DownloadFixture {

@@ -11,6 +11,8 @@
 namespace qvn {
 namespace {
 
+constexpr long kReceiveBufferSize = 256 * 1024;
+
 // Larger pieces than libcurl's 16 KiB mean fewer wake-ups and limiter payments on fast links.
 constexpr long kReceiveBufferBytes = 128 * 1024;
 
@@ -136,6 +138,8 @@ Result<void, HttpError> Transfer::begin(const std::string& url, const HeaderMap&
                      static_cast<long>(options.timing.connect_timeout.count()));
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_TCP_KEEPALIVE, 1L);
+    // Fewer, larger reads per response: a fast body costs less CPU per byte.
+    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_buffer_);
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);

@@ -1,0 +1,27 @@
+#include "engine/response_facts.hpp"
+
+#include "engine/content_headers.hpp"
+#include "engine/file_names.hpp"
+
+namespace qvn {
+
+ResponseFacts read_response_facts(const HttpResponse& response) {
+    ResponseFacts facts;
+    if (response.status() == 206) {
+        const auto range = parse_content_range(visible_ascii_header(response.headers(), "Content-Range"));
+        if (range && range->total) {
+            facts.size = range->total;
+            facts.resumable = true;
+        }
+    } else {
+        facts.size = response.content_length();
+    }
+    if (auto name = parse_content_disposition(visible_ascii_header(response.headers(), "Content-Disposition"))) {
+        std::string safe = sanitize_file_name(*name);
+        if (!safe.empty()) facts.server_name = std::move(safe);
+    }
+    facts.url_name = file_name_from_url(response.final_url());
+    return facts;
+}
+
+}  // namespace qvn
