@@ -30,7 +30,7 @@ Result<nlohmann::json, IpcFailure> exchange_ipc_message(const std::filesystem::p
     }
     LineReader reader(socket->get(), std::numeric_limits<std::size_t>::max());
     std::optional<std::string> line = reader.read_line();
-    if (!line || !is_valid_utf8(*line)) return fail(IpcFailure::NoValidReply);
+    if (!line || !utf8::is_valid(*line)) return fail(IpcFailure::NoValidReply);
     Result<JsonMessage> reply = parse_json_message(*line);
     if (!reply) return fail(IpcFailure::NoValidReply);
     return std::move(reply->value);

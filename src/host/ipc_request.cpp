@@ -73,7 +73,7 @@ IpcReply act_on_msg(const Msg& msg, InstanceControl& instance, DelayedExit& dela
 
 LineOutcome handle_ipc_line(std::string_view line, std::string_view token, InstanceControl& instance,
                             DelayedExit& delayed_exit) {
-    if (!is_valid_utf8(line) || looks_like_http_request(line)) return {std::nullopt, false};
+    if (!utf8::is_valid(line) || looks_like_http_request(line)) return {std::nullopt, false};
     Result<JsonMessage> message = parse_json_message(line);
     if (!message) return {IpcReply::failure("bad json"), true};
     if (!carries_token(message->value, token)) return {IpcReply::failure("unauthorized"), false};

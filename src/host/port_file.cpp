@@ -66,7 +66,7 @@ Result<void> write_ipc_port_file(const std::filesystem::path& data_folder, const
 
 std::optional<IpcEndpoint> read_ipc_port_file(const std::filesystem::path& data_folder) {
     std::optional<std::string> text = read_small_file(data_folder / kIpcPortFileName);
-    if (!text || !is_valid_utf8(*text)) return std::nullopt;
+    if (!text || !utf8::is_valid(*text)) return std::nullopt;
     std::vector<std::string_view> words = split_words(*text);
     if (words.empty()) return std::nullopt;
     std::optional<std::uint16_t> port = parse_port(words[0]);
