@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,14 @@ namespace qvn::test {
 namespace {
 
 constexpr std::chrono::milliseconds kPoll{10};
+
+// The program ends with _exit while its threads still run, by design. The thread sanitizer counts
+// every thread that has finished but was not joined yet at that moment as a leak; data races are
+// still reported.
+std::string thread_sanitizer_options() {
+    const char* given = std::getenv("TSAN_OPTIONS");
+    return (given ? std::string(given) + ":" : std::string()) + "report_thread_leaks=0";
+}
 
 }  // namespace
 
@@ -45,6 +54,7 @@ std::unique_ptr<ProgramProcess> Sandbox::start(std::vector<std::string> argument
         {"XDG_CACHE_HOME", (root_ / "xdg-cache").string()},
         {"XDG_STATE_HOME", (root_ / "xdg-state").string()},
         {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
+        {"TSAN_OPTIONS", thread_sanitizer_options()},
     };
     options.error_file = root_ / ("stderr-" + std::to_string(started_++) + ".txt");
     options.pipe_input = pipes.input;
