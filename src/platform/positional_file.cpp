@@ -69,12 +69,6 @@ void PositionalFile::close() {
     fd_ = -1;
 }
 
-Result<std::uint64_t, std::error_code> file_length(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return fail(last_error());
-    return static_cast<std::uint64_t>(info.st_size);
-}
-
 std::error_code rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return last_error();

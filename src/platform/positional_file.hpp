@@ -42,9 +42,6 @@ private:
     int fd_ = -1;
 };
 
-// The length of the file at `path`.
-Result<std::uint64_t, std::error_code> file_length(const std::filesystem::path& path);
-
 // Renames `from` to `to` unless `to` exists; an existing `to` gives errc::file_exists.
 std::error_code rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -88,6 +88,14 @@ protected:
         return record(id);
     }
 
+    // Serves `route` at /file, downloads it as file.bin over `connections` and waits for the outcome.
+    Download download(const RouteConfig& route, std::uint8_t connections) {
+        server.route("/file", route);
+        const std::uint64_t id = add("/file", connections);
+        start(id);
+        return finished(id);
+    }
+
     bool job_ended(std::uint64_t id) {
         std::lock_guard lock(engine->jobs_mutex);
         return engine->jobs.count(id) == 0;

@@ -27,11 +27,7 @@ class TransferTest : public DownloadFixture, public ::testing::WithParamInterfac
 
 TEST_P(TransferTest, ArrivesByteForByte) {
     const TransferCase& c = GetParam();
-    server.route("/file", c.route);
-    const std::uint64_t id = add("/file", c.connections);
-    start(id);
-
-    const Download done = finished(id);
+    const Download done = download(c.route, c.connections);
     ASSERT_EQ(done.status, Status::Completed) << done.error.value_or("");
     EXPECT_EQ(done.file_name, "file.bin");
     EXPECT_EQ(done.total, c.route.size);
@@ -86,11 +82,7 @@ TEST_F(DownloadFixture, FreshStartReusesTheProbeAsTheFirstRange) {
 TEST_F(DownloadFixture, DroppedConnectionsResumeWhereTheyStopped) {
     RouteConfig route = route_of(4 * kMiB);
     route.drop = Drop{.after_body_bytes = 100'000, .applies_to = {.first_requests = 3}};
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 4);
-    start(id);
-
-    const Download done = finished(id);
+    const Download done = download(route, 4);
     ASSERT_EQ(done.status, Status::Completed) << done.error.value_or("");
     EXPECT_EQ(file("file.bin"), expected_bytes(route.seed, 0, route.size));
     EXPECT_EQ(done.downloaded, route.size);
@@ -102,11 +94,9 @@ TEST_F(DownloadFixture, DroppedConnectionsResumeWhereTheyStopped) {
 TEST_F(DownloadFixture, WorkersRefusedWith503RetireAndTheOthersFinish) {
     RouteConfig route = route_of(8 * kMiB);
     route.max_connections = 2;
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 8);
-    start(id);
-
-    const Download done = finished(id);
+    // Slow enough that every worker has asked before the two served ones are done.
+    route.throttle = Throttle{.bytes_per_second = 8 * kMiB};
+    const Download done = download(route, 8);
     ASSERT_EQ(done.status, Status::Completed) << done.error.value_or("");
     EXPECT_EQ(file("file.bin"), expected_bytes(route.seed, 0, route.size));
     EXPECT_GT(server.rejected_count(), 0u);
@@ -116,11 +106,7 @@ TEST_F(DownloadFixture, ALoneWorkerGivesUpOn503WithTheServersStatus) {
     RouteConfig route = route_of(2 * kMiB);
     route.drop = Drop{.after_body_bytes = 100'000, .applies_to = {.first_requests = 1}};
     route.fail = StatusOverride{.status = 503, .applies_to = {.range_start = 100'000}};
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 1);
-    start(id);
-
-    const Download done = finished(id);
+    const Download done = download(route, 1);
     ASSERT_EQ(done.status, Status::Failed);
     EXPECT_EQ(done.error, "Server error 503 Service Unavailable");
     // The probe was the range's first try; five retries followed.
@@ -132,11 +118,7 @@ TEST_F(DownloadFixture, AFinishedWorkerSplitsTheSlowRangeWhichStopsAtItsNewEnd) 
     RouteConfig route = route_of(8 * kMiB);
     // The second segment's first answer would take 16 s; its split halves are served at full speed.
     route.throttle = Throttle{.bytes_per_second = 256 * 1024, .applies_to = {.range_start = 4 * kMiB}};
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 2);
-    start(id);
-
-    const Download done = finished(id);
+    const Download done = download(route, 2);
     ASSERT_EQ(done.status, Status::Completed) << done.error.value_or("");
     EXPECT_EQ(file("file.bin"), expected_bytes(route.seed, 0, route.size));
     EXPECT_EQ(done.downloaded, route.size);  // nothing counted twice
@@ -147,11 +129,7 @@ TEST_F(DownloadFixture, AFinishedWorkerSplitsTheSlowRangeWhichStopsAtItsNewEnd) 
 TEST_F(DownloadFixture, AProbeAnsweredWithAnotherRangeWritesNothing) {
     RouteConfig route = route_of(2 * kMiB);
     route.range_start_shift = 1000;
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 4);
-    start(id);
-
-    const Download done = finished(id);
+    const Download done = download(route, 4);
     ASSERT_EQ(done.status, Status::Failed);
     EXPECT_EQ(done.error, "Server returned the wrong range");
     EXPECT_EQ(server.requests("/file").size(), 6u);  // retried like any soft failure
@@ -163,11 +141,7 @@ TEST_F(DownloadFixture, AWholeFileAskedAgainMustKeepItsLength) {
     RouteConfig route = route_of(2'000'000, false);
     route.size_step = 10;  // each answer is longer than the one before
     route.drop = Drop{.after_body_bytes = 100'000, .applies_to = {.first_requests = 1}};
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 1);
-    start(id);
-
-    const Download done = finished(id);
+    const Download done = download(route, 1);
     ASSERT_EQ(done.status, Status::Failed);
     EXPECT_EQ(done.error, "The file changed on the server. Use Restart to download it again.");
     EXPECT_EQ(server.requests("/file").size(), 2u);
@@ -178,8 +152,9 @@ class ResumeTest : public DownloadFixture {
 protected:
     static constexpr std::uint64_t kSize = 2 * kMiB;
 
-    // One connection, so that the order of requests is fixed.
+    // Served from `route`; one connection, so that the order of requests is fixed.
     std::uint64_t add_half_done(const RouteConfig& route, std::uint64_t part_file_length = kSize) {
+        server.route("/file", route);
         const std::uint64_t id = add("/file", 1);
         edit(id, [&](Download& d) {
             d.total = kSize;
@@ -199,7 +174,6 @@ protected:
 
 TEST_F(ResumeTest, ContinuesEachSegmentFromItsPosition) {
     const RouteConfig route = route_of(kSize);
-    server.route("/file", route);
     const std::uint64_t id = add_half_done(route);
     start(id);
 
@@ -212,7 +186,6 @@ TEST_F(ResumeTest, ContinuesEachSegmentFromItsPosition) {
 
 TEST_F(ResumeTest, APartFileTooShortForTheWrittenRangesStartsAfresh) {
     const RouteConfig route = route_of(kSize);
-    server.route("/file", route);
     const std::uint64_t id = add_half_done(route, kMiB);
     start(id);
 
@@ -233,7 +206,6 @@ class RefusedResumeTest : public ResumeTest, public ::testing::WithParamInterfac
 TEST_P(RefusedResumeTest, FailsWithoutTouchingTheWrittenData) {
     RouteConfig route = route_of(kSize);
     GetParam().change(route);
-    server.route("/file", route);
     const std::uint64_t id = add_half_done(route);
     start(id);
 
@@ -259,11 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DownloadFixture, AnotherDownloadsPartFileIsLeftAlone) {
     write_file(downloads / "file.bin.qvnpart", "someone else's");
     const RouteConfig route = route_of(kMiB);
-    server.route("/file", route);
-    const std::uint64_t id = add("/file", 2);
-    start(id);
-
-    const Download done = finished(id);
+    const Download done = download(route, 2);
     ASSERT_EQ(done.status, Status::Completed);
     EXPECT_EQ(done.file_name, "file (1).bin");
     EXPECT_EQ(file("file (1).bin"), expected_bytes(route.seed, 0, kMiB));
