@@ -1,25 +1,30 @@
 // Entry point: dispatches to the program's roles.
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <optional>
-#include <string_view>
+#include <string>
 #include <vector>
 
+#include "host/download_manager_role.hpp"
 #include "host/export_icons.hpp"
-#include "model/settings.hpp"
+#include "host/native_host_role.hpp"
+#include "host/roles.hpp"
+#include "host/unavailable_role.hpp"
+#include "platform/process.hpp"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-
-    if (const auto flag = std::find(args.begin(), args.end(), "--export-icons"); flag != args.end()) {
-        std::optional<std::filesystem::path> folder;
-        if (flag + 1 != args.end()) {
-            folder.emplace(*(flag + 1));
-        }
-        return qvn::run_export_icons(folder);
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const qvn::Role role = qvn::choose_role(arguments, qvn::current_executable_path());
+    switch (role) {
+        case qvn::Role::NativeMessagingHost:
+            return qvn::run_native_host_role();
+        case qvn::Role::ExportIcons:
+            return qvn::run_export_icons_role(arguments);
+        case qvn::Role::ShowOrStart:
+        case qvn::Role::DownloadManager:
+            return qvn::run_download_manager(arguments);
+        case qvn::Role::Uninstaller:
+        case qvn::Role::Installer:
+        case qvn::Role::RegisterBrowser:
+            break;
     }
-
-    std::printf("%s %s\n", qvn::kProductName, qvn::kProductVersion);
-    return 0;
+    return qvn::report_unavailable_role(role);
 }

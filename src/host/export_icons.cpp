@@ -1,5 +1,7 @@
 #include "host/export_icons.hpp"
 
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include <cerrno>
@@ -65,6 +67,13 @@ int run_export_icons(std::optional<std::filesystem::path> folder) {
         return 1;
     }
     return 0;
+}
+
+int run_export_icons_role(std::span<const std::string> arguments) {
+    std::optional<std::filesystem::path> folder;
+    const auto flag = std::find(arguments.begin(), arguments.end(), "--export-icons");
+    if (flag != arguments.end() && flag + 1 != arguments.end()) folder.emplace(*(flag + 1));
+    return run_export_icons(std::move(folder));
 }
 
 }  // namespace qvn

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,9 @@ std::vector<std::uint8_t> encode_exported_icon(const ExportedIcon& icon);
 // exported icon, stopping at the first failure. Success prints nothing and returns 0; a
 // failure prints the system's error text on standard error and returns 1.
 int run_export_icons(std::optional<std::filesystem::path> folder);
+
+// The role as the command line gives it: the folder is the argument after the first
+// "--export-icons", when one follows.
+int run_export_icons_role(std::span<const std::string> arguments);
 
 }  // namespace qvn

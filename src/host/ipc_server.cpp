@@ -90,11 +90,34 @@ void IpcServer::serve(Connection& connection) {
     (void)set_receive_timeout(socket, options_.idle_timeout);
     LineReader reader(socket, options_.byte_budget);
     while (std::optional<std::string> line = reader.read_line()) {
+        if (!begin_request()) break;
         LineOutcome outcome = handle_ipc_line(*line, token_, instance_, delayed_exit_);
-        if (outcome.reply && !send_all(socket, to_reply_line(*outcome.reply))) break;
-        if (!outcome.keep_open) break;
+        const bool sent = !outcome.reply || send_all(socket, to_reply_line(*outcome.reply));
+        end_request();
+        if (!sent || !outcome.keep_open) break;
     }
     finish(connection);
+}
+
+bool IpcServer::begin_request() {
+    std::lock_guard lock(requests_mutex_);
+    if (replies_finished_) return false;
+    ++requests_in_progress_;
+    return true;
+}
+
+void IpcServer::end_request() {
+    {
+        std::lock_guard lock(requests_mutex_);
+        --requests_in_progress_;
+    }
+    requests_done_.notify_all();
+}
+
+void IpcServer::finish_replies() {
+    std::unique_lock lock(requests_mutex_);
+    replies_finished_ = true;
+    requests_done_.wait(lock, [this] { return requests_in_progress_ == 0; });
 }
 
 void IpcServer::finish(Connection& connection) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -49,6 +50,11 @@ public:
 
     std::uint16_t port() const { return port_; }
 
+    // For the end of the process: requests read from now on are dropped without a reply, and the
+    // call returns once every request already being acted on has had its reply written (a "quit"
+    // gets its answer before the process ends).
+    void finish_replies();
+
 private:
     struct Connection {
         UniqueFd socket;  // closed by its handler when it ends, under the server's mutex
@@ -63,6 +69,8 @@ private:
     void serve(Connection& connection);
     void finish(Connection& connection);
     void join_finished_connections();
+    bool begin_request();
+    void end_request();
 
     std::filesystem::path data_folder_;
     std::string token_;
@@ -72,6 +80,10 @@ private:
     UniqueFd listener_;
     std::uint16_t port_;
     std::atomic<bool> stopping_{false};
+    std::mutex requests_mutex_;
+    std::condition_variable requests_done_;
+    int requests_in_progress_ = 0;
+    bool replies_finished_ = false;
     std::mutex mutex_;
     std::list<Connection> connections_;
     std::jthread accept_thread_;

@@ -6,7 +6,7 @@
 #include "host/delayed_exit.hpp"
 #include "host/memory_trimmer.hpp"
 #include "support/fake_clock.hpp"
-#include "wait_until.hpp"
+#include "support/wait_until.hpp"
 
 namespace qvn {
 namespace {

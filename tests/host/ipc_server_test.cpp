@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@
 #include "host/port_file.hpp"
 #include "ipc_test_client.hpp"
 #include "support/temp_dir.hpp"
-#include "wait_until.hpp"
+#include "support/wait_until.hpp"
 
 namespace qvn {
 namespace {
@@ -165,6 +166,48 @@ TEST_F(IpcServerTest, PortFileOfAnotherInstanceStaysOnShutdown) {
     ASSERT_TRUE(write_ipc_port_file(folder_.path(), IpcEndpoint{4242, "ffffffffffffffffffffffffffffffff"}));
     server_.reset();
     EXPECT_EQ(test::read_file(folder_ / "ipc.port"), "4242 ffffffffffffffffffffffffffffffff");
+}
+
+// An instance whose popup save blocks until the test lets it go on.
+class SlowSaveInstance final : public InstanceControl {
+public:
+    void show_window() override {}
+    void request_quit() override {}
+    bool video_popup() override { return true; }
+    void set_video_popup_and_save(bool) override {
+        entered_.set_value();
+        release_.get_future().wait();
+    }
+    void submit_add(AddRequest, std::string) override {}
+    void save_state() override {}
+
+    std::future<void> entered() { return entered_.get_future(); }
+    void release() { release_.set_value(); }
+
+private:
+    std::promise<void> entered_;
+    std::promise<void> release_;
+};
+
+TEST(IpcServerEnd, FinishingRepliesWaitsForTheReplyInProgressAndDropsLaterRequests) {
+    test::TempDir folder;
+    SlowSaveInstance instance;
+    auto entered = instance.entered();
+    auto server = IpcServer::start(folder.path(), kToken, instance, {});
+    ASSERT_TRUE(server);
+    IpcTestClient saving((*server)->port());
+    IpcTestClient later((*server)->port());
+    saving.send(std::string(R"({"type":"setpopup","on":false,"token":")") + kToken + "\"}\n");
+    entered.wait();
+
+    auto finished = std::async(std::launch::async, [&] { (*server)->finish_replies(); });
+    EXPECT_EQ(finished.wait_for(std::chrono::seconds(0)), std::future_status::timeout);  // the save still runs
+    instance.release();
+    EXPECT_EQ(saving.read_line(), "{\"ok\":true}\n");
+    finished.wait();
+
+    later.send(kPing);
+    EXPECT_EQ(later.read_line(), std::nullopt);
 }
 
 }  // namespace
