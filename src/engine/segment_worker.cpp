@@ -38,14 +38,19 @@ public:
         : context_(context), client_index_(number % context.clients.size()) {}
 
     Result<void, DownloadError> run() {
+        bool alone = false;
         for (;;) {
             bool claimed_any = false;
             Result<void, DownloadError> result = work(claimed_any);
             const std::uint32_t left = context_.active.fetch_sub(1) - 1;
-            if (!result || left != 0 || context_.cancelled() || !claimed_any) return result;
+            if (!result || left != 0 || context_.cancelled()) return result;
+            // Alone and still nothing to claim: another round could only spin. A worker that found
+            // nothing while others held every range still takes over what they left behind.
+            if (alone && !claimed_any) return result;
             // Everyone else has gone: carry on with whatever they left unfinished.
             if (!has_unfinished_segment(context_)) return result;
             context_.active.fetch_add(1);
+            alone = true;
         }
     }
 
