@@ -21,12 +21,22 @@ Result<SegmentPosition, DownloadError> read_position(DownloadContext& context, s
 }
 
 std::optional<DownloadError> write_fully(const PositionalFile& file, std::string_view data, std::uint64_t offset) {
+    const std::uint64_t first = offset;
+    const std::uint64_t length = data.size();
     while (!data.empty()) {
         auto written = file.write_at(data, offset);
         if (!written) return describe_disk_error(written.error());
         if (*written == 0) return describe_disk_error(std::string_view("write returned 0"));
         data.remove_prefix(*written);
         offset += *written;
+    }
+    // Whole blocks go to the disk while the download goes on, so the flush before the final
+    // rename has little left to do. Larger blocks keep the cost per byte low.
+    constexpr std::uint64_t kWritebackBlock = 8ull << 20;
+    const std::uint64_t end = first + length;
+    if (first / kWritebackBlock != end / kWritebackBlock) {
+        const std::uint64_t block_end = end / kWritebackBlock * kWritebackBlock;
+        file.start_writeback(block_end - kWritebackBlock, kWritebackBlock);
     }
     return std::nullopt;
 }

@@ -59,6 +59,11 @@ std::error_code PositionalFile::set_length(std::uint64_t length) const {
     return {};
 }
 
+void PositionalFile::start_writeback(std::uint64_t offset, std::uint64_t length) const {
+    if (offset > static_cast<std::uint64_t>(LLONG_MAX) || length > static_cast<std::uint64_t>(LLONG_MAX)) return;
+    ::sync_file_range(fd_, static_cast<off64_t>(offset), static_cast<off64_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
 std::error_code PositionalFile::sync_data() const {
     if (::fdatasync(fd_) != 0) return last_error();
     return {};

@@ -33,6 +33,9 @@ public:
     Result<std::size_t, std::error_code> write_at(std::string_view data, std::uint64_t offset) const;
     Result<std::uint64_t, std::error_code> length() const;
     std::error_code set_length(std::uint64_t length) const;
+    // Asks the system to start writing a range to the disk without waiting for it, so the data is
+    // mostly there when the final flush comes. Failures are left to that flush.
+    void start_writeback(std::uint64_t offset, std::uint64_t length) const;
     // Forces the written data to the disk.
     std::error_code sync_data() const;
     void close();
