@@ -102,6 +102,10 @@ public:
     std::mutex state_mutex;
     EngineState state;
 
+    // Held by a fresh start from choosing its file's name to creating its part file, taken before
+    // the state lock: the name is saved in between, and no other download may choose it meanwhile.
+    std::mutex naming_mutex;
+
     // The jobs group.
     std::mutex jobs_mutex;
     std::map<std::uint64_t, RunningJob> jobs;

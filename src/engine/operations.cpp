@@ -175,6 +175,10 @@ void remove_download(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime
 
 StateSnapshot take_state_snapshot(Engine& engine) {
     std::lock_guard lock(engine.state_mutex);
+    return copy_state_snapshot(engine);
+}
+
+StateSnapshot copy_state_snapshot(Engine& engine) {
     StateSnapshot snapshot;
     snapshot.generation = engine.save_generation.fetch_add(1) + 1;
     snapshot.state.downloads = engine.state.downloads;

@@ -65,6 +65,9 @@ struct Download {
     std::uint64_t active_ms = 0;
     std::optional<MediaSpec> media;
     bool sched_paused = false;
+    // What identifies the version of the file whose bytes the part file holds: the first answer's
+    // strong ETag (with its quotes), else its Last-Modified date. Later ranges must come from it.
+    std::optional<std::string> validator;
 
     // Live fields: kept in memory, never written, empty after a read.
     std::vector<std::pair<std::string, std::uint64_t>> network_bytes;

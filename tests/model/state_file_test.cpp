@@ -140,7 +140,7 @@ TEST_F(StateFileSaving, NeverWritesThroughALinkAtTheTemporaryName) {
     EXPECT_EQ(saved_marker(), 2u);
 }
 
-TEST_F(StateFileSaving, FolderThatIsNotUtf8DoesNotStopSaving) {
+TEST_F(StateFileSaving, FolderThatIsNotUtf8ReadsBackToTheSameBytes) {
     StateFile file(folder_.path());
     Persisted state = snapshot(5);
     state.downloads[0].dir = std::string("/data/\xE9t\xE9");  // a Latin-1 folder name
@@ -152,9 +152,11 @@ TEST_F(StateFileSaving, FolderThatIsNotUtf8DoesNotStopSaving) {
     auto saved = read_state_json(test::read_file(folder_ / "state.json"));
     ASSERT_TRUE(saved) << saved.error();
     ASSERT_EQ(saved->downloads.size(), 2u);
-    EXPECT_EQ(saved->downloads[0].dir, std::filesystem::path("/data/\uFFFDt\uFFFD"));
+    // A folder that changed on the way would lose the download's part file and progress.
+    EXPECT_EQ(saved->downloads[0].dir.native(), "/data/\xE9t\xE9");
     EXPECT_EQ(saved->downloads[1].url, "http://h/6");
-    EXPECT_EQ(saved->settings.download_dir, std::filesystem::path("/in/\uFFFD"));
+    EXPECT_EQ(saved->downloads[1].dir, state.downloads[1].dir);
+    EXPECT_EQ(saved->settings.download_dir.native(), "/in/\xFF");
 }
 
 TEST_F(StateFileSaving, MissingFolderFailsQuietly) {

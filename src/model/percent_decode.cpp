@@ -1,4 +1,4 @@
-#include "engine/percent_decode.hpp"
+#include "model/percent_decode.hpp"
 
 namespace qvn {
 namespace {
