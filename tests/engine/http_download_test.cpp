@@ -352,10 +352,11 @@ protected:
 
     // Starts a two-connection download at 512 KiB/s per connection and waits until every segment
     // holds written data.
-    std::uint64_t start_slowly(RouteConfig route = route_of(kSize)) {
+    std::uint64_t start_slowly(RouteConfig route = route_of(kSize), const std::filesystem::path& folder = {}) {
         route.throttle = Throttle{.bytes_per_second = 512 * 1024};
         server.route("/file", route);
         const std::uint64_t id = add("/file", 2);
+        if (!folder.empty()) edit(id, [&](Download& d) { d.dir = folder; });
         start(id);
         EXPECT_TRUE(eventually(
             [&] {
@@ -414,6 +415,25 @@ TEST_F(InterruptTest, AnEngineClosedMidDownloadResumesAfterARestart) {
     open_engine();
     EXPECT_EQ(record(id).status, Status::Queued);
     expect_completed_from(id, record(id).segments, earlier);
+}
+
+TEST_F(InterruptTest, AFolderWhoseNameIsNotUtf8KeepsItsDownloadThroughARestart) {
+    const std::filesystem::path folder = downloads / std::string("caf\xE9 \xFF");  // Latin-1 bytes
+    const std::uint64_t id = start_slowly(route_of(kSize), folder);
+    close_engine();
+    const std::size_t earlier = serve_at_full_speed();
+    open_engine();
+    const Download stored = record(id);
+    EXPECT_EQ(stored.dir.native(), folder.native());
+    ASSERT_FALSE(stored.segments.empty());
+
+    start(id);
+    ASSERT_EQ(finished(id).status, Status::Completed);
+    EXPECT_TRUE(read_file(folder / "file.bin") == expected_bytes(route_of(kSize).seed, 0, kSize));
+    // The written bytes were kept: no range after the restart starts at the beginning again.
+    const auto starts = range_starts("/file");
+    ASSERT_GT(starts.size(), earlier);
+    for (std::size_t i = earlier; i < starts.size(); ++i) EXPECT_NE(starts[i], 0u) << i;
 }
 
 TEST_F(InterruptTest, AResumeAfterARestartAsksForTheStoredVersion) {
