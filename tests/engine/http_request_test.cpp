@@ -118,6 +118,12 @@ TEST_F(HttpRequestTest, DescribesEveryFailingStatus) {
                   (DownloadError{expected.message, expected.retryable, expected.soft, false}));
     }
 
+    // A redirect whose target cannot be read is the answer itself.
+    server.route("/unreadable", RouteConfig{.redirect_to = "http://[::1"});
+    auto unreadable = get(server.url("/unreadable"));
+    ASSERT_FALSE(unreadable.has_value());
+    EXPECT_EQ(unreadable.error(), (DownloadError{"HTTP 302 Found", false, true, false}));
+
     server.route("/small", RouteConfig{.size = 10});
     auto beyond = get(server.url("/small"), {}, {true, 10, kOpenRangeEnd});
     ASSERT_FALSE(beyond.has_value());

@@ -87,16 +87,17 @@ Result<HttpResponse, HttpError> HttpConnection::get(const HttpRequest& request, 
 
         // The target is the response's own Location, resolved against the address that answered;
         // it is known as soon as the headers are, whenever the body arrives.
+        // A redirect without a target that can be read is the final answer.
         const auto location =
             is_followed_redirect(transfer->status()) ? find_header(transfer->headers(), "Location") : std::nullopt;
-        if (!location) return HttpResponse(std::move(transfer), home_, address->url);
+        auto next = location ? resolve_url(address->url, *location) : std::nullopt;
+        if (!next) return HttpResponse(std::move(transfer), home_, address->url);
 
         if (++redirects > options_->max_redirects) {
             park();
             return fail(HttpError{HttpErrorKind::RedirectLimit, "too many redirects", "too many redirects"});
         }
-        auto next = resolve_url(address->url, *location);
-        if (!next || !is_fetchable_scheme(next->scheme)) {
+        if (!is_fetchable_scheme(next->scheme)) {
             park();
             return fail(build_error("redirect to a URL scheme that is not allowed"));
         }
