@@ -27,9 +27,9 @@ public:
     bool send(std::string_view text) { return send_all(socket_.get(), text); }
 
     // Sends lines that each earn a "bad json" reply and never reads them, until the server stops
-    // reading as well (it is stuck writing to us) or drops the connection.
+    // reading as well (for this long it has been stuck writing to us) or drops the connection.
     void flood_without_reading() {
-        (void)set_send_timeout(socket_.get(), std::chrono::milliseconds(300));
+        (void)set_send_timeout(socket_.get(), std::chrono::milliseconds(1500));
         std::string lines;
         for (int i = 0; i < 4096; ++i) lines += "x\n";
         while (send(lines)) {
