@@ -43,7 +43,8 @@ struct EngineState {
     Settings settings;
     std::deque<PendingRequest> pending_requests;
     std::vector<std::pair<std::string, double>> network_speeds;  // sorted by name
-    std::optional<std::string> load_notice;
+    std::optional<std::string> load_notice;   // the engine's notice, taken and shown by the window
+    std::optional<std::string> save_failure;  // the reason the last save failed; none once one succeeds
     std::uint64_t next_id = 1;
     bool queue_stopped = false;
     bool show_window = false;

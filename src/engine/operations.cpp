@@ -4,6 +4,7 @@
 
 #include "engine/job_task.hpp"
 #include "engine/part_file.hpp"
+#include "engine/save_outcome.hpp"
 
 namespace qvn {
 namespace {
@@ -189,7 +190,7 @@ StateSnapshot copy_state_snapshot(Engine& engine) {
 
 void write_state_snapshot(Engine& engine, const StateSnapshot& snapshot) {
     if (!engine.saving_enabled) return;
-    engine.state_file.save(snapshot.generation, snapshot.state);
+    note_save_outcome(engine, engine.state_file.save(snapshot.generation, snapshot.state));
 }
 
 void save_state(Engine& engine) { write_state_snapshot(engine, take_state_snapshot(engine)); }

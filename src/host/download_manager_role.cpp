@@ -27,10 +27,13 @@ namespace qvn {
 
 namespace {
 
+// The save and the removal of ipc.port come before the wait for replies still being written, so
+// that no client, however slowly it reads, keeps them from happening.
 [[noreturn]] void end_in_order(Engine& engine, IpcServer* ipc_server) {
-    if (ipc_server) ipc_server->finish_replies();
+    if (ipc_server) ipc_server->stop_requests();
     save_state(engine);
     remove_ipc_port_file_if_own(engine.data_dir, engine.ipc_token);
+    if (ipc_server) ipc_server->finish_replies();
     std::fflush(nullptr);
     // Threads of the runtime and the IPC server still run: no destructor may race them.
     end_process_now(0);

@@ -1,15 +1,23 @@
 #include "host/windowless_run.hpp"
 
+#include <cstdio>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace qvn {
 
 namespace {
 
-bool take_quit_request(Engine& engine) {
+struct EngineFlags {
+    bool quit = false;
+    std::optional<std::string> notice;
+};
+
+EngineFlags take_engine_flags(Engine& engine) {
     std::lock_guard lock(engine.state_mutex);
-    return std::exchange(engine.state.quit_requested, false);
+    return {std::exchange(engine.state.quit_requested, false), std::exchange(engine.state.load_notice, std::nullopt)};
 }
 
 }  // namespace
@@ -17,8 +25,12 @@ bool take_quit_request(Engine& engine) {
 void run_without_window(Engine& engine, TerminationSignals& signals) {
     engine.set_repaint([&signals] { signals.wake(); });
     // A wake-up between the test and the wait stays pending in the signals' counter, so no quit
-    // request is missed.
-    while (!take_quit_request(engine)) {
+    // request or notice is missed.
+    for (;;) {
+        EngineFlags flags = take_engine_flags(engine);
+        // With no window to show the engine's notice, standard error carries it.
+        if (flags.notice) std::fprintf(stderr, "%s\n", flags.notice->c_str());
+        if (flags.quit) return;
         if (signals.wait() == TerminationSignals::Event::Signal) return;
     }
 }

@@ -8,7 +8,8 @@
 namespace qvn {
 
 // Installs the engine's repaint callback (it wakes this loop) and returns when a quit was
-// requested or a termination signal arrived. The quit request is taken from the engine.
+// requested or a termination signal arrived. The quit request is taken from the engine, and so is
+// its notice, which goes to standard error.
 void run_without_window(Engine& engine, TerminationSignals& signals);
 
 }  // namespace qvn

@@ -103,5 +103,32 @@ TEST(AddDownload, AKillRightAfterThePartFileAppearsThenARestartGiveOneFileUnderI
     EXPECT_EQ(test::read_file(dir / "report.pdf"), test::expected_bytes(file.seed, 0, file.size));
 }
 
+TEST(AddDownload, SavesThatFailAreLoggedOnStandardErrorAndTriedUntilTheyWork) {
+    test::HttpTestServer server;
+    test::RouteConfig file;
+    file.size = 1000;
+    server.route("/files/small.bin", file);
+
+    Sandbox sandbox;
+    std::filesystem::create_directories(sandbox.data() / "state.json.tmp");  // like a full disk: writes fail
+    auto instance = sandbox.start_instance();
+    const std::string url = server.url("/files/small.bin");
+    EXPECT_EQ(sandbox.ask({{"type", "add"}, {"url", url}, {"silent", true}}), json({{"ok", true}}));
+
+    ASSERT_TRUE(test::wait_until([&] { return sandbox.error_output(0).find("couldn't be saved") != std::string::npos; },
+                                 std::chrono::seconds(30), std::chrono::milliseconds(50)));
+    EXPECT_NE(sandbox.error_output(0).find("Is a directory"), std::string::npos) << sandbox.error_output(0);
+    EXPECT_FALSE(record_of(sandbox.saved_state(), url).has_value());
+
+    std::filesystem::remove(sandbox.data() / "state.json.tmp");
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            const auto record = record_of(sandbox.saved_state(), url);
+            return record && (*record)["status"] == "Completed";
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(50)))
+        << sandbox.saved_state().dump();
+}
+
 }  // namespace
 }  // namespace qvn

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/operations.hpp"
 #include "engine_harness.hpp"
@@ -74,6 +77,37 @@ TEST_F(SchedulerTask, StartsTheQueueUpToTheLimitSavesAndRepaints) {
     ASSERT_TRUE(test::eventually([&] { return std::filesystem::exists(harness.folder / "state.json"); }));
     ASSERT_TRUE(test::eventually([&] { return repaints > 0; }));
     EXPECT_EQ(statuses(harness)[2], Status::Queued);
+}
+
+TEST_F(SchedulerTask, FailedSaveIsTriedAgainAndToldOnceThroughTheNotice) {
+    EngineHarness harness(options());
+    std::atomic<int> repaints{0};
+    harness.engine->set_repaint([&] { ++repaints; });
+    std::filesystem::create_directory(harness.folder / "state.json.tmp");  // the write is refused
+    harness.add_record(Status::Paused, "kept.bin");
+    {
+        std::lock_guard lock(harness.engine->state_mutex);
+        harness.engine->state.dirty = true;
+    }
+    std::optional<std::string> notice;
+    ASSERT_TRUE(test::eventually([&] {
+        std::lock_guard lock(harness.engine->state_mutex);
+        notice = std::exchange(harness.engine->state.load_notice, std::nullopt);
+        return notice.has_value();
+    }));
+    EXPECT_NE(notice->find("couldn't be saved"), std::string::npos) << *notice;
+    EXPECT_NE(notice->find("Is a directory"), std::string::npos) << *notice;
+    EXPECT_GT(repaints.load(), 0);
+
+    // Nothing changes any more: only the retry can bring the download into the file.
+    std::filesystem::remove(harness.folder / "state.json.tmp");
+    ASSERT_TRUE(test::eventually([&] {
+        std::lock_guard lock(harness.engine->state_mutex);
+        return !harness.engine->state.save_failure.has_value();
+    }));
+    EXPECT_NE(test::read_file(harness.folder / "state.json").find("kept.bin"), std::string::npos);
+    std::lock_guard lock(harness.engine->state_mutex);
+    EXPECT_EQ(harness.engine->state.load_notice, std::nullopt);  // the same failure was told once
 }
 
 TEST_F(SchedulerTask, ChangingTheNetworksRestartsFileDownloadsButNotVideoRuns) {

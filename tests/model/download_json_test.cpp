@@ -44,7 +44,7 @@ std::string write_download_text(const Download& download) {
 }
 
 DateTime at(std::int64_t unix_seconds, std::int64_t nanos = 0) {
-    return DateTime(std::chrono::seconds(unix_seconds) + std::chrono::nanoseconds(nanos));
+    return DateTime(DateTime::Instant(std::chrono::seconds(unix_seconds) + std::chrono::nanoseconds(nanos)));
 }
 
 constexpr std::int64_t kNewYear2025 = 1735689600;  // 2025-01-01T00:00:00Z
@@ -156,6 +156,24 @@ TEST_F(DownloadJson, DateTimesAreReadAsInstantsAndWrittenInTheLocalZone) {
         ASSERT_TRUE(read) << text << ": " << read.error();
         EXPECT_EQ(read->added, instant) << text;
     }
+}
+
+TEST_F(DownloadJson, DateTimesKeepTheOffsetTheirTextCarries) {
+    use_time_zone("CET-1");
+    const std::pair<const char*, std::chrono::seconds> offsets[] = {
+        {"2025-01-01T09:00:00+09:00", std::chrono::hours(9)},
+        {"2024-12-31T20:30:00-03:30", -std::chrono::minutes(210)},
+        {"2025-01-01T00:00:00Z", std::chrono::seconds(0)},
+    };
+    for (const auto& [text, offset] : offsets) {
+        std::string record = kRequiredOnly;
+        record.replace(record.find("2025-01-01T00:00:00Z"), 20, text);
+        auto read = read_download_text(record);
+        ASSERT_TRUE(read) << text << ": " << read.error();
+        EXPECT_EQ(read->added.utc_offset, offset) << text;
+    }
+    // A time recorded here carries the local offset of its instant.
+    EXPECT_EQ(at(kNewYear2025).utc_offset, std::chrono::hours(1));
 }
 
 TEST_F(DownloadJson, RequiredOnlyObjectTakesTheDefaults) {

@@ -171,6 +171,17 @@ void show_page(GalleryState& state) {
                                                      palette.text_secondary, 180.0f);
     const ImVec2 status_pos = ImGui::GetCursorScreenPos();
     status.paint(painter, {status_pos.x, status_pos.y});
+    ImGui::Dummy(ImVec2(180.0f, status.size.y + 4.0f));
+    // Names from everywhere: each character comes from Inter or a fallback font once noted.
+    for (const char* name : {"Cafe\u0301 \uD55C\uAD6D\uC5B4 \u7E41\u9AD4\u4E2D\u6587",
+                             "\u0939\u093F\u0928\u094D\u0926\u0940 \u2460 \u2713 \u2318"}) {
+        services.note_text(name);
+        const SingleLineText shown =
+            layout_single_line(name, services.fonts.get(kProportionalFamily, 13.5f), palette.text, 180.0f);
+        const ImVec2 name_pos = ImGui::GetCursorScreenPos();
+        shown.paint(painter, {name_pos.x, name_pos.y});
+        ImGui::Dummy(ImVec2(180.0f, shown.size.y + 2.0f));
+    }
     ImGui::EndChild();
 
     show_glyphs(palette);

@@ -40,7 +40,7 @@ std::unique_ptr<WindowHost> open_window() {
 
 TEST(WindowHostTest, RepaintFromAnotherThreadWakesTheWaitingLoop) {
     auto host = open_window();
-    if (!host) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(host) << "a window test needs a display";
     Watchdog watchdog(host->repaint_callback());
     // The other thread asks only once the second frame is over, when the loop is about to wait.
     std::atomic<int> frames_done{0};
@@ -66,7 +66,7 @@ TEST(WindowHostTest, RepaintFromAnotherThreadWakesTheWaitingLoop) {
 
 TEST(WindowHostTest, RepaintAfterADelayEndsTheWait) {
     auto host = open_window();
-    if (!host) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(host) << "a window test needs a display";
     Watchdog watchdog(host->repaint_callback());
     int frames = 0;
     host->run([&] {
