@@ -21,10 +21,11 @@ constexpr std::array<FamilyBake, 4> kBakes{{
     {kMonospaceFamily, 12.0f},
 }};
 
-// Latin with its extensions, Greek, Cyrillic, punctuation, currency, arrows and shapes.
-constexpr std::array<ImWchar, 21> kMainRanges{0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x1E00,
-                                              0x1EFF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100, 0x21FF,
-                                              0x2200, 0x22FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
+// Latin with its extensions, Greek, Cyrillic, punctuation, currency, arrows, shapes and dingbats
+// (the check and cross marks of test results).
+constexpr std::array<ImWchar, 23> kMainRanges{0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x1E00, 0x1EFF,
+                                              0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100, 0x21FF, 0x2200, 0x22FF,
+                                              0x2500, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
 
 // What the fallbacks add: the scripts from Hebrew to the Indic ones, and CJK punctuation, kana
 // and the common ideographs (the whole CJK block would make the atlas too large).
