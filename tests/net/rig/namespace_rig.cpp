@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <vector>
 
@@ -26,6 +27,20 @@ Result<void> run(const std::string& command) {
     return {};
 }
 
+// A test process that was killed could not take its rig down; its namespaces go before a new rig is
+// made. Their names end in the process id that made them.
+void remove_rigs_of_gone_processes() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/run/netns", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 5 || !(name.starts_with("qvnc") || name.starts_with("qvns"))) continue;
+        const std::string pid = name.substr(4);
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (std::filesystem::exists("/proc/" + pid, error)) continue;
+        (void)run(fmt::format("ip netns del {}", name));
+    }
+}
+
 }  // namespace
 
 NamespaceRig::Inside::Inside(int target, int home) : home_(home) { entered_ = ::setns(target, CLONE_NEWNET) == 0; }
@@ -39,6 +54,7 @@ NamespaceRig::NamespaceRig(std::string client_name, std::string server_name)
 
 Result<std::unique_ptr<NamespaceRig>> NamespaceRig::create(unsigned link_rate_mbit) {
     if (::geteuid() != 0) return fail("the combining rig needs root to make network namespaces");
+    remove_rigs_of_gone_processes();
     const int pid = static_cast<int>(::getpid());
     std::unique_ptr<NamespaceRig> rig(new NamespaceRig(fmt::format("qvnc{}", pid), fmt::format("qvns{}", pid)));
     if (auto built = rig->build(link_rate_mbit); !built) return fail(built.error());
