@@ -27,8 +27,8 @@ using test::NamespaceRig;
 using test::RigAddresses;
 using test::RouteConfig;
 
-constexpr unsigned kLinkMbit = 16;               // 2 MB/s per link
-constexpr std::uint64_t kFileSize = 6'000'000;  // about 3 s over one link
+constexpr unsigned kLinkMbit = 8;                // 1 MB/s per link
+constexpr std::uint64_t kFileSize = 6'000'000;  // about 6 s over one link
 
 // The rig, the test server in the server's namespace, and an engine whose threads live in the
 // client's namespace and list the real adapters there.
