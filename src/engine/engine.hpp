@@ -19,6 +19,7 @@
 #include "engine/clock.hpp"
 #include "engine/http/http_client.hpp"
 #include "engine/job.hpp"
+#include "engine/network_clients.hpp"
 #include "engine/rate_limiter.hpp"
 #include "engine/timing.hpp"
 #include "model/add_request.hpp"
@@ -69,6 +70,7 @@ struct EngineOptions {
     Timing timing;
     DownloadRunner download_runner;  // none: the HTTP download
     MediaRunner media_runner;        // none: video downloads fail with a clear message
+    AdapterLister list_adapters;     // none: no adapter to combine, every download uses the shared client
     bool start_scheduler = true;
 };
 
@@ -97,6 +99,7 @@ public:
     const std::shared_ptr<RateLimiter> global_limiter;
     const DownloadRunner download_runner;
     const MediaRunner media_runner;
+    const AdapterLister list_adapters;
     WallTime wall_now() const { return wall_clock_(); }
 
     // The state group.
@@ -117,6 +120,9 @@ public:
     // Bytes received per network since start; entries are never removed.
     std::mutex network_counters_mutex;
     std::map<std::string, std::shared_ptr<std::atomic<std::uint64_t>>> network_counters;
+
+    // Clients bound to the chosen adapters; a lock of its own, never held with the state lock.
+    NetworkClientCache network_clients;
 
     // Saving: snapshots are numbered so an older one never replaces a newer file. Saving is off for
     // a run whose state file could not be read and could not be set aside either.

@@ -20,6 +20,7 @@
 #include "host/roles.hpp"
 #include "host/windowless_run.hpp"
 #include "model/data_folder.hpp"
+#include "net/usable_adapters.hpp"
 #include "platform/process.hpp"
 #include "platform/termination_signals.hpp"
 
@@ -64,6 +65,7 @@ int run_download_manager(std::span<const std::string> arguments) {
 
     EngineOptions options;
     options.data_dir = data_folder;
+    options.list_adapters = list_usable_adapters;
     EngineHandles handles = create_engine(std::move(options));
     EngineInstanceControl control(handles.engine, handles.runtime);
 

@@ -144,6 +144,7 @@ struct RouteConfig {
 // One request as the server received it.
 struct RequestRecord {
     std::uint64_t connection = 0;  // server-wide connection number, from 1 in accept order
+    std::string peer{};            // the client's address, e.g. "127.0.0.1"
     std::string method{};
     std::string target{};           // as sent, with the query
     std::string path{};             // the target without the query
