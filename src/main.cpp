@@ -7,6 +7,7 @@
 #include "host/export_icons.hpp"
 #include "host/native_host_role.hpp"
 #include "host/roles.hpp"
+#include "integration/register_browser_role.hpp"
 #include "host/unavailable_role.hpp"
 #include "platform/process.hpp"
 
@@ -21,9 +22,10 @@ int main(int argc, char** argv) {
         case qvn::Role::ShowOrStart:
         case qvn::Role::DownloadManager:
             return qvn::run_download_manager(arguments);
+        case qvn::Role::RegisterBrowser:
+            return qvn::run_register_browser_role();
         case qvn::Role::Uninstaller:
         case qvn::Role::Installer:
-        case qvn::Role::RegisterBrowser:
             break;
     }
     return qvn::report_unavailable_role(role);

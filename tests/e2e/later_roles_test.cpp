@@ -17,8 +17,6 @@ TEST(LaterRoles, AreRefusedWithAMessageAndExitCodeOne) {
         {"--install"},
         {"--uninstall"},
         {"--install", "--uninstall"},
-        {"--register-browser"},
-        {"https://downloads.invalid/a.zip", "--register-browser"},
     };
     Sandbox sandbox;
     for (std::size_t i = 0; i < cases.size(); ++i) {
