@@ -138,16 +138,15 @@ void show_options_group(SetupApp& app, const Palette& palette) {
     draw->AddRect(min, max, im_color(palette.separator), 10.0f, 0, 1.0f);
     ImGui::SetCursorScreenPos(ImVec2(min.x + 14.0f, min.y + 4.0f));
     ImGui::BeginGroup();
-    ImGui::PushClipRect(min, max, true);
-    ImGui::Indent(0.0f);
     const float inner = max.x - min.x - 28.0f;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     ImGui::BeginChild("options", ImVec2(inner, height - 8.0f), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
     show_setup_option_row("Desktop shortcut", app.options.desktop_shortcut, palette);
     show_setup_option_row("Browser integration", app.options.browser_integration, palette);
     show_setup_option_row("Open when finished", app.options.open_when_finished, palette);
     ImGui::EndChild();
-    ImGui::PopClipRect();
+    ImGui::PopStyleVar();
     ImGui::EndGroup();
     ImGui::SetCursorScreenPos(ImVec2(min.x, max.y));
     ImGui::Dummy(ImVec2(1.0f, 0.0f));
