@@ -51,6 +51,16 @@ bool wait_for_stage_change(SetupApp& app) {
         std::chrono::seconds(20), std::chrono::milliseconds(5));
 }
 
+bool pick_and_wait(SetupApp& app) {
+    app.start_folder_pick();
+    return test::wait_until(
+        [&] {
+            app.take_picked_folder();
+            return !app.picking.has_value();
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(5));
+}
+
 InstallOptions defaults() { return {"/home/ada/.local/lib/quorvane", true, true, false}; }
 
 TEST(SetupApp, InstallsWithTheTrimmedLocationAndCannotCloseMeanwhile) {
@@ -113,23 +123,11 @@ TEST(SetupApp, APickedFolderGetsTheProductFolder) {
     SetupServices services;
     services.pick_folder = [] { return std::optional<std::filesystem::path>("/media/apps"); };
     SetupApp app(defaults(), false, services);
-    app.start_folder_pick();
-    ASSERT_TRUE(test::wait_until(
-        [&] {
-            app.take_picked_folder();
-            return !app.picking.has_value();
-        },
-        std::chrono::seconds(20), std::chrono::milliseconds(5)));
+    ASSERT_TRUE(pick_and_wait(app));
     EXPECT_EQ(app.location_text, "/media/apps/Quorvane");
 
     app.services.pick_folder = [] { return std::optional<std::filesystem::path>(); };
-    app.start_folder_pick();
-    ASSERT_TRUE(test::wait_until(
-        [&] {
-            app.take_picked_folder();
-            return !app.picking.has_value();
-        },
-        std::chrono::seconds(20), std::chrono::milliseconds(5)));
+    ASSERT_TRUE(pick_and_wait(app));
     EXPECT_EQ(app.location_text, "/media/apps/Quorvane") << "a cancelled picker changes nothing";
 }
 

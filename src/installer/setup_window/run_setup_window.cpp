@@ -9,7 +9,7 @@
 
 namespace qvn {
 
-int run_setup_window(const InstallOptions& options, bool is_update) {
+WindowOptions setup_window_options() {
     WindowOptions window;
     window.title = "Quorvane Setup";
     window.width = 520;
@@ -18,7 +18,11 @@ int run_setup_window(const InstallOptions& options, bool is_update) {
     window.centered = true;
     window.icon_size = 64;
     window.icon_rgba = render_logo(64, kLogoLight);
-    auto created = WindowHost::create(window);
+    return window;
+}
+
+int run_setup_window(const InstallOptions& options, bool is_update) {
+    auto created = WindowHost::create(setup_window_options());
     if (!created) {
         std::fprintf(stderr, "Error: %s\n", created.error().c_str());
         return 1;

@@ -11,7 +11,7 @@
 
 #include "installer/setup_window/setup_app.hpp"
 #include "installer/setup_window/setup_page.hpp"
-#include "logo/logo.hpp"
+#include "installer/setup_window/run_setup_window.hpp"
 #include "ui/window_host.hpp"
 
 namespace qvn {
@@ -47,15 +47,7 @@ struct Shot {
 };
 
 bool take_shots(const std::filesystem::path& folder) {
-    WindowOptions window;
-    window.title = "Quorvane Setup";
-    window.width = 520;
-    window.height = 400;
-    window.resizable = false;
-    window.centered = true;
-    window.icon_size = 64;
-    window.icon_rgba = render_logo(64, kLogoLight);
-    auto created = WindowHost::create(window);
+    auto created = WindowHost::create(setup_window_options());
     if (!created) {
         std::fprintf(stderr, "%s\n", created.error().c_str());
         return false;
