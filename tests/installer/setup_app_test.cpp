@@ -35,6 +35,10 @@ struct ScriptedInstall {
         services.done_close_delay = std::chrono::milliseconds(0);
         return services;
     }
+    std::size_t run_count() {
+        const std::lock_guard lock(mutex);
+        return runs.size();
+    }
     void finish(Result<std::filesystem::path> result) {
         const std::lock_guard lock(mutex);
         outcome = std::move(result);
@@ -98,7 +102,7 @@ TEST(SetupApp, AFailureShowsItsTextAndTryAgainKeepsTheChoices) {
 
     app.stage = setup_stage::Options{};  // "Try Again"
     app.start_install();
-    test::wait_until([&] { return install.runs.size() == 2; }, std::chrono::seconds(20), std::chrono::milliseconds(5));
+    test::wait_until([&] { return install.run_count() == 2; }, std::chrono::seconds(20), std::chrono::milliseconds(5));
     EXPECT_EQ(read_install_progress(*app.progress).status, "Closing Quorvane…");
     install.finish(std::filesystem::path("/x/quorvane"));
     ASSERT_TRUE(wait_for_stage_change(app));
