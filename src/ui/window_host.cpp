@@ -37,8 +37,30 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
     host->window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    glfwDefaultWindowHints();
     if (host->window_ == nullptr) return fail("Cannot open a window");
+    if (options.icon_size > 0 &&
+        options.icon_rgba.size() == static_cast<std::size_t>(options.icon_size) * options.icon_size * 4) {
+        GLFWimage icon{options.icon_size, options.icon_size, const_cast<unsigned char*>(options.icon_rgba.data())};
+        glfwSetWindowIcon(host->window_, 1, &icon);
+    }
+    if (options.centered) {
+        int x = 0, y = 0, width = 0, height = 0;
+        if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+            glfwGetMonitorWorkarea(monitor, &x, &y, &width, &height);
+            glfwSetWindowPos(host->window_, x + (width - options.width) / 2, y + (height - options.height) / 2);
+        }
+    }
+    glfwSetWindowUserPointer(host->window_, host.get());
+    glfwSetWindowCloseCallback(host->window_, [](GLFWwindow* window) {
+        auto* self = static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+        if (self != nullptr && self->close_guard_ && !self->close_guard_()) {
+            glfwSetWindowShouldClose(window, GLFW_FALSE);
+            self->request_repaint();
+        }
+    });
     if (options.min_width > 0 || options.min_height > 0) {
         glfwSetWindowSizeLimits(host->window_, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
     }
@@ -102,6 +124,8 @@ std::function<void()> WindowHost::repaint_callback() {
 void WindowHost::request_screenshot(std::filesystem::path path) { screenshot_path_ = std::move(path); }
 
 void WindowHost::request_close() { close_requested_ = true; }
+
+void WindowHost::set_close_guard(std::function<bool()> may_close) { close_guard_ = std::move(may_close); }
 
 bool WindowHost::effective_dark() const {
     switch (theme_) {

@@ -2,11 +2,13 @@
 // A native window with a GUI context that draws only when needed: on input, on a repaint
 // request from any thread, or at the earliest "repaint after" asked during a frame.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/result.hpp"
 #include "ui/screenshot.hpp"
@@ -25,6 +27,10 @@ struct WindowOptions {
     int min_width = 0;
     int min_height = 0;
     bool visible = true;
+    bool resizable = true;      // a fixed-size window also has no maximise button
+    bool centered = false;      // on the primary monitor's work area
+    int icon_size = 0;          // icon_rgba holds icon_size x icon_size RGBA pixels
+    std::vector<std::uint8_t> icon_rgba;
 };
 
 class WindowHost {
@@ -51,6 +57,8 @@ public:
     void request_screenshot(std::filesystem::path path);
     // Ends the loop after the current frame.
     void request_close();
+    // Asked when the user closes the window; a false answer keeps it open.
+    void set_close_guard(std::function<bool()> may_close);
 
     // Runs the loop until the window is closed; `frame` builds the interface of each frame.
     void run(const std::function<void()>& frame);
@@ -68,6 +76,7 @@ private:
     std::shared_ptr<UiServices> services_;
     ThemeMode theme_ = ThemeMode::Automatic;
     std::function<bool()> system_prefers_dark_;
+    std::function<bool()> close_guard_;
     std::optional<std::filesystem::path> screenshot_path_;
     std::optional<ScreenshotRequest> env_screenshot_;
     int frame_count_ = 0;

@@ -53,7 +53,7 @@ Pipe make_pipe() {
 
 ProgramProcess::ProgramProcess(const ProgramOptions& options) {
     ignore_sigpipe();  // writing to a child that has ended must not end the test
-    std::vector<std::string> arguments{QVN_PROGRAM_PATH};
+    std::vector<std::string> arguments{options.program.string()};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> environment = merged_environment(options.environment);
     std::vector<char*> argv = pointers_to(arguments);
