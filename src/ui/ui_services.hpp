@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 
+#include "logo/app_icon.hpp"
 #include "ui/animation.hpp"
 #include "ui/font_set.hpp"
 #include "ui/repaint.hpp"
 #include "ui/texture.hpp"
+#include "ui/tiles/tile_icons.hpp"
 #include "ui/visuals.hpp"
 
 namespace qvn {
@@ -23,6 +25,8 @@ struct UiServices {
     AnimationStore animations;
     RepaintScheduler repaint;
     TextureStore textures;  // needs the window's graphics context to upload and release
+    AppIconCache app_icons;
+    TileTextureCache tiles;
     bool dark = false;               // the base theme in effect
     float pixels_per_point = 1.0f;   // the zoom factor
 

@@ -48,6 +48,7 @@ std::unique_ptr<ProgramProcess> Sandbox::start(std::vector<std::string> argument
     options.arguments = std::move(arguments);
     options.environment = {
         {"QVN_DATA_DIR", data_.string()},
+        {"QVN_TEST_WINDOWLESS", "1"},
         {"HOME", home().string()},
         {"XDG_DATA_HOME", (root_ / "xdg-data").string()},
         {"XDG_CONFIG_HOME", (root_ / "xdg-config").string()},
