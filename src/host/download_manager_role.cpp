@@ -1,6 +1,8 @@
 #include "host/download_manager_role.hpp"
 
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,7 +24,10 @@
 #include "model/data_folder.hpp"
 #include "net/usable_adapters.hpp"
 #include "platform/process.hpp"
+#include "platform/env_var.hpp"
 #include "platform/termination_signals.hpp"
+#include "ui/main_window/run_main_window.hpp"
+#include "ui/window_host.hpp"
 
 namespace qvn {
 
@@ -39,6 +44,37 @@ namespace {
     // Threads of the runtime and the IPC server still run: no destructor may race them.
     end_process_now(0);
 }
+
+// Turns SIGINT and SIGTERM into the engine's quit request while the window runs.
+class SignalsToQuit {
+public:
+    SignalsToQuit(TerminationSignals& signals, Engine& engine)
+        : signals_(signals), thread_([this, &engine](std::stop_token stop) {
+              for (;;) {
+                  const TerminationSignals::Event event = signals_.wait();
+                  if (stop.stop_requested()) return;
+                  if (event != TerminationSignals::Event::Signal) continue;
+                  {
+                      std::lock_guard lock(engine.state_mutex);
+                      engine.state.quit_requested = true;
+                  }
+                  engine.request_repaint();
+              }
+          }) {}
+    ~SignalsToQuit() {
+        thread_.request_stop();
+        signals_.wake();
+    }
+    SignalsToQuit(const SignalsToQuit&) = delete;
+    SignalsToQuit& operator=(const SignalsToQuit&) = delete;
+
+private:
+    TerminationSignals& signals_;
+    std::jthread thread_;
+};
+
+// Test-only: the end-to-end tests of the IPC and the engine run the instance without a display.
+bool windowless_for_tests() { return environment_variable("QVN_TEST_WINDOWLESS") == "1"; }
 
 }  // namespace
 
@@ -63,6 +99,17 @@ int run_download_manager(std::span<const std::string> arguments) {
         return 1;
     }
 
+    // The window first: without a display nothing else starts.
+    std::unique_ptr<WindowHost> window;
+    if (!windowless_for_tests()) {
+        Result<std::unique_ptr<WindowHost>> opened = open_main_window(background);
+        if (!opened) {
+            std::fprintf(stderr, "Error: %s\n", opened.error().c_str());
+            return 1;
+        }
+        window = std::move(*opened);
+    }
+
     EngineOptions options;
     options.data_dir = data_folder;
     options.list_adapters = list_usable_adapters;
@@ -72,8 +119,6 @@ int run_download_manager(std::span<const std::string> arguments) {
     // Without a listener the program runs on without local IPC.
     Result<std::unique_ptr<IpcServer>> ipc_server = IpcServer::start(data_folder, handles.engine->ipc_token, control);
 
-    // Without a window the program is as good as hidden in the tray.
-    memory_trim_enabled = true;
     MemoryTrimmer memory_trimmer(SystemClock::instance());
 
     if (address) {
@@ -82,7 +127,19 @@ int run_download_manager(std::span<const std::string> arguments) {
         submit_add_request(handles.engine, *handles.runtime, std::move(request), "manual");
     }
 
-    run_without_window(*handles.engine, *signals);
+    if (window) {
+        SignalsToQuit signals_to_quit(*signals, *handles.engine);
+        MainWindowStart start;
+        start.background = background;
+        start.start_view = environment_variable("QVN_VIEW");
+        start.env_zoom = environment_variable("QVN_ZOOM");
+        start.set_memory_trim = [](bool on) { memory_trim_enabled = on; };
+        run_main_window(*window, handles.engine, handles.runtime, start);
+    } else {
+        // Without a window the program is as good as hidden in the tray.
+        memory_trim_enabled = true;
+        run_without_window(*handles.engine, *signals);
+    }
     end_in_order(*handles.engine, ipc_server ? ipc_server->get() : nullptr);
 }
 

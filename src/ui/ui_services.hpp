@@ -7,10 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "logo/app_icon.hpp"
 #include "ui/animation.hpp"
 #include "ui/font_set.hpp"
 #include "ui/repaint.hpp"
 #include "ui/texture.hpp"
+#include "ui/tiles/tile_icons.hpp"
 #include "ui/visuals.hpp"
 
 namespace qvn {
@@ -24,6 +26,8 @@ struct UiServices {
     AnimationStore animations;
     RepaintScheduler repaint;
     TextureStore textures;  // needs the window's graphics context to upload and release
+    AppIconCache app_icons;
+    TileTextureCache tiles;
     bool dark = false;               // the base theme in effect
     float pixels_per_point = 1.0f;   // the zoom factor
 

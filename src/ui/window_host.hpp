@@ -12,6 +12,7 @@
 
 #include "platform/result.hpp"
 #include "ui/screenshot.hpp"
+#include "ui/native_window.hpp"
 #include "ui/theme.hpp"
 #include "ui/ui_services.hpp"
 
@@ -31,6 +32,11 @@ struct WindowOptions {
     bool centered = false;      // on the primary monitor's work area
     int icon_size = 0;          // icon_rgba holds icon_size x icon_size RGBA pixels
     std::vector<std::uint8_t> icon_rgba;
+    // X11 WM_CLASS (instance and class name); empty leaves GLFW's default.
+    std::string window_class{};
+    // Close requests (close button, Alt+F4, a window manager's close) are held for the frame to
+    // decide (take_close_request) instead of ending the loop.
+    bool hold_close_requests = false;
 };
 
 class WindowHost {
@@ -43,6 +49,12 @@ public:
     UiServices& services() { return *services_; }
     bool dark() const { return services_->dark; }
     GLFWwindow* native_window() const { return window_; }
+    NativeWindow& window() { return *native_; }
+
+    // A close request of the user held back since the last call (with hold_close_requests).
+    bool take_close_request();
+    // The input frames drawn so far.
+    int frame_count() const { return frame_count_; }
 
     // The theme preference; Automatic follows `system_prefers_dark` (light when unset).
     void set_theme_preference(ThemeMode mode);
@@ -55,10 +67,8 @@ public:
     std::function<void()> repaint_callback();
     // Saves the framebuffer of the next drawn frame as PNG.
     void request_screenshot(std::filesystem::path path);
-    // Ends the loop after the current frame.
+    // Ends the loop after the current frame (the close that goes through).
     void request_close();
-    // Asked when the user closes the window; a false answer keeps it open.
-    void set_close_guard(std::function<bool()> may_close);
 
     // Runs the loop until the window is closed; `frame` builds the interface of each frame.
     void run(const std::function<void()>& frame);
@@ -70,13 +80,17 @@ private:
     void end_frame();
     void wait_for_work();
 
+    static void on_close_request(GLFWwindow* window);
+
     GLFWwindow* window_ = nullptr;
+    std::unique_ptr<NativeWindow> native_;
+    bool hold_close_requests_ = false;
+    bool close_request_pending_ = false;
     ImGuiContext* context_ = nullptr;
     std::shared_ptr<void> glfw_;
     std::shared_ptr<UiServices> services_;
     ThemeMode theme_ = ThemeMode::Automatic;
     std::function<bool()> system_prefers_dark_;
-    std::function<bool()> close_guard_;
     std::optional<std::filesystem::path> screenshot_path_;
     std::optional<ScreenshotRequest> env_screenshot_;
     int frame_count_ = 0;

@@ -59,6 +59,7 @@ std::unique_ptr<ProgramProcess> Sandbox::start_with(const std::filesystem::path&
     options.arguments = std::move(arguments);
     options.environment = {
         {"QVN_DATA_DIR", data_.string()},
+        {"QVN_TEST_WINDOWLESS", "1"},
         {"HOME", home().string()},
         {"XDG_DATA_HOME", (root_ / "xdg-data").string()},
         {"XDG_CONFIG_HOME", (root_ / "xdg-config").string()},

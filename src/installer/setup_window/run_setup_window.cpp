@@ -18,6 +18,7 @@ WindowOptions setup_window_options() {
     window.centered = true;
     window.icon_size = 64;
     window.icon_rgba = render_logo(64, kLogoLight);
+    window.hold_close_requests = true;
     return window;
 }
 
@@ -31,8 +32,9 @@ int run_setup_window(const InstallOptions& options, bool is_update) {
     SetupServices services = default_setup_services();
     services.repaint = host.repaint_callback();
     SetupApp app(options, is_update, std::move(services));
-    host.set_close_guard([&app] { return app.may_close(); });
     host.run([&] {
+        // A close in the middle of an install waits for the worker to end.
+        if (host.take_close_request() && app.may_close()) host.request_close();
         update_setup_window(app, host.dark());
         if (app.close_requested->load()) host.request_close();
     });

@@ -66,7 +66,6 @@ bool take_shots(const std::filesystem::path& folder) {
     std::size_t step = 0;
     int frames_in_step = 0;
     auto app = std::make_unique<SetupApp>(options, false, services);
-    host.set_close_guard([&] { return app->may_close(); });
     host.run([&] {
         const std::string& name = steps[step];
         host.set_theme_preference(name == "dark" ? ThemeMode::Dark : ThemeMode::Light);
