@@ -1,5 +1,7 @@
 #include "model/date_time_text.hpp"
 
+#include <ctime>
+
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -183,6 +185,16 @@ Result<DateTime> parse_date_time(std::string_view text) {
         return fail(std::string(kOutOfRange));
     }
     return DateTime(DateTime::Instant(std::chrono::nanoseconds(total)), std::chrono::seconds(offset));
+}
+
+std::string format_in_own_offset(const DateTime& value, const char* pattern) {
+    const auto wall = std::chrono::floor<std::chrono::seconds>(value.instant) + value.utc_offset;
+    const auto seconds = static_cast<std::time_t>(wall.time_since_epoch().count());
+    std::tm shown{};
+    if (gmtime_r(&seconds, &shown) == nullptr) return {};
+    char text[128];
+    const std::size_t length = std::strftime(text, sizeof text, pattern, &shown);
+    return std::string(text, length);
 }
 
 }  // namespace qvn

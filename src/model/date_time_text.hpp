@@ -19,4 +19,8 @@ std::string format_date_time(DateTime value);
 // "input is out of range", ...).
 Result<DateTime> parse_date_time(std::string_view text);
 
+// `value` through strftime's `pattern`, in the offset the value carries: the wall-clock time where
+// it was recorded, even after a change of the time zone or with a state file written elsewhere.
+std::string format_in_own_offset(const DateTime& value, const char* pattern);
+
 }  // namespace qvn

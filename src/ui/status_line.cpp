@@ -1,5 +1,7 @@
 #include "ui/status_line.hpp"
 
+#include "model/date_time_text.hpp"
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -51,17 +53,8 @@ std::string paused_line(const Download& d) {
     return fmt::format("Paused{}{}", kSeparator, sizes_text(d));
 }
 
-// "%b %e, %H:%M" in the offset the value carries: the wall-clock time where it was recorded, even
-// after a change of the time zone or with a state file written elsewhere.
 std::string finish_date(const std::optional<DateTime>& finished) {
-    if (!finished) return {};
-    const auto wall = std::chrono::floor<std::chrono::seconds>(finished->instant) + finished->utc_offset;
-    const std::time_t seconds = static_cast<std::time_t>(wall.time_since_epoch().count());
-    std::tm shown{};
-    if (gmtime_r(&seconds, &shown) == nullptr) return {};
-    char text[64];
-    const std::size_t length = std::strftime(text, sizeof text, "%b %e, %H:%M", &shown);
-    return std::string(text, length);
+    return finished ? format_in_own_offset(*finished, "%b %e, %H:%M") : std::string();
 }
 
 std::string completed_line(const Download& d) {

@@ -31,7 +31,7 @@ struct WindowOptions {
     bool resizable = true;      // a fixed-size window also has no maximise button
     bool centered = false;      // on the primary monitor's work area
     int icon_size = 0;          // icon_rgba holds icon_size x icon_size RGBA pixels
-    std::vector<std::uint8_t> icon_rgba;
+    std::vector<std::uint8_t> icon_rgba{};
     // X11 WM_CLASS (instance and class name); empty leaves GLFW's default.
     std::string window_class{};
     // Close requests (close button, Alt+F4, a window manager's close) are held for the frame to

@@ -56,7 +56,7 @@ TEST(ApplyActions, RestartResetsTheRecordDeletesThePartFileAndStartsAgain) {
         d->total = 100;
         d->downloaded = 100;
         d->segments = {Segment{0, 100, 100}};
-        d->finished = DateTime{std::chrono::seconds(1'700'000'000)};
+        d->finished = DateTime(DateTime::Instant(std::chrono::seconds(1'700'000'000)));
         d->error = "old";
         d->speed_limit = 4096;
         d->active_ms = 5000;

@@ -105,11 +105,11 @@ TEST(Sorting, HistoryByFinishTimeNewestFirstUnfinishedLast) {
     using namespace std::chrono;
     std::vector<Download> list;
     for (std::uint64_t id : {1, 2, 3, 4}) list.push_back(record(id, Status::Completed, Category::Other));
-    const DateTime t0{seconds(1'700'000'000)};
-    list[0].finished = t0 + seconds(10);
+    const DateTime::Instant t0{seconds(1'700'000'000)};
+    list[0].finished = DateTime(t0 + seconds(10));
     list[1].finished = std::nullopt;
-    list[2].finished = t0 + seconds(30);
-    list[3].finished = t0 + seconds(10);  // equal times keep list order
+    list[2].finished = DateTime(t0 + seconds(30));
+    list[3].finished = DateTime(t0 + seconds(10));  // equal times keep list order
     std::vector<std::uint64_t> ids;
     for (const Download* d : visible_downloads(list, ListFilter{SidebarView::History, std::nullopt, ""})) ids.push_back(d->id);
     EXPECT_EQ(ids, (std::vector<std::uint64_t>{3, 1, 4, 2}));

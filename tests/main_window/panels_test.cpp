@@ -56,7 +56,7 @@ Download details_record() {
     d.connections = 8;
     d.open_connections = 3;
     d.resumable = true;
-    d.added = DateTime{std::chrono::seconds(1'700'000'000)};
+    d.added = DateTime(DateTime::Instant(std::chrono::seconds(1'700'000'000)));
     return d;
 }
 

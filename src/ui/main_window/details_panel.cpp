@@ -1,5 +1,7 @@
 #include "ui/main_window/details_panel.hpp"
 
+#include "model/date_time_text.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -53,7 +55,7 @@ std::string networks_text(const Download& d) {
 }
 
 std::string format_added(const DateTime& added) {
-    return format_local_time(std::chrono::time_point_cast<std::chrono::system_clock::duration>(added), "%b %e %Y, %H:%M");
+    return format_in_own_offset(added, "%b %e %Y, %H:%M");
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ std::vector<const Download*> visible_downloads(std::span<const Download> downloa
     if (filter.view == SidebarView::History) {
         std::ranges::stable_sort(out, [](const Download* a, const Download* b) {
             if (!a->finished || !b->finished) return a->finished.has_value() && !b->finished.has_value();
-            return *a->finished > *b->finished;
+            return a->finished->instant > b->finished->instant;
         });
     } else {
         std::ranges::stable_sort(out, [](const Download* a, const Download* b) { return a->id > b->id; });

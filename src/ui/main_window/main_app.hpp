@@ -62,7 +62,7 @@ struct MainApp {
     std::shared_ptr<Engine> engine;
     std::shared_ptr<TaskRuntime> runtime;
     std::map<std::uint64_t, Status> last_status;
-    std::shared_ptr<NetworkTestResults> network_tests = std::make_shared<NetworkTestResults>();
+    std::shared_ptr<NetworkTestSlot> network_tests = std::make_shared<NetworkTestSlot>();
     float zoom = 0.0f;
     bool theme_applied = false;
     std::uint8_t applied_theme = 0;  // ThemeMode as its number

@@ -4,6 +4,7 @@
 
 #include "imgui.h"
 #include "logo/logo.hpp"
+#include "ui/dialogs/combine_window_step.hpp"
 #include "ui/dialogs/confirmations.hpp"
 #include "ui/dialogs/new_download_window.hpp"
 #include "ui/main_window/apply_actions.hpp"
@@ -130,6 +131,14 @@ void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snap
     end_panel();
 }
 
+void show_combine_window(MainApp& app, const Palette& palette, SteadyTime now) {
+    if (!app.network_window_open) return;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    show_combine_window_step({app.adapters, app.last_survey_at, app.network_window_open, app.network_test_running,
+                              app.network_tests},
+                             app.engine, *app.runtime, palette, ScreenRect{{0.0f, 0.0f}, {display.x, display.y}}, now);
+}
+
 // The window's own background, under every panel.
 void paint_window_background(const Palette& palette) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -171,7 +180,7 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
 
     UiActions actions;
     show_panels(app, palette, snapshot, now, actions);                           // steps 22-24
-    // Step 25, the Combine Internet Connections window, comes with the connection work.
+    show_combine_window(app, palette, now);                                      // step 25
     show_new_download_window(app, palette);                                      // step 26
     show_delete_confirmation(app, palette, snapshot.downloads);                 // step 27
     show_clear_downloads_window(app, palette, snapshot.downloads);

@@ -1,32 +1,13 @@
 #pragma once
-// The adapter list and test results that the window keeps for connection combining; the survey,
-// the tests and the Combine window that fill them are built on top of these.
+// What the window keeps for connection combining and the Settings page's browser card. The adapter
+// list and the test results are the network code's own types.
 
-#include <mutex>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "net/network_tests.hpp"
+#include "platform/network_adapter.hpp"
 
 namespace qvn {
-
-// A usable network adapter: its name and IPv4 address.
-struct NetworkAdapter {
-    std::string name;
-    std::string address;
-};
-
-// One adapter's test result.
-struct AdapterTestResult {
-    std::string name;
-    bool ok = false;
-    std::string detail;
-};
-
-// Results of the adapter tests, shared with the test task: none while a run goes, the list after.
-struct NetworkTestResults {
-    std::mutex mutex;
-    std::optional<std::vector<AdapterTestResult>> results;
-};
 
 // The notice of the Settings page's browser card.
 struct BrowserSetupNotice {
