@@ -161,6 +161,7 @@ void show_network_guide(const Palette& palette, const Settings& settings, const 
     const Response done = show_pill_button(palette, "Done", true, 28.0f);
     outcome.layout.done_button = {done.min, done.max};
     if (done.clicked) outcome.close_requested = true;
+    space(8.0f);  // room below the last row when scrolled to the end
 }
 
 }  // namespace qvn::combine
