@@ -30,7 +30,7 @@ struct WindowOptions {
     bool resizable = true;      // a fixed-size window also has no maximise button
     bool centered = false;      // on the primary monitor's work area
     int icon_size = 0;          // icon_rgba holds icon_size x icon_size RGBA pixels
-    std::vector<std::uint8_t> icon_rgba;
+    std::vector<std::uint8_t> icon_rgba = {};
 };
 
 class WindowHost {
