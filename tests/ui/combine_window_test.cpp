@@ -120,7 +120,7 @@ protected:
         CombineWindowOutcome outcome = draw();
         ui_.move_mouse((outcome.layout.window.min + outcome.layout.window.max) * 0.5f);
         for (int i = 0; i < 40 && outcome.layout.done_button.max.y > outcome.layout.window.max.y - 4.0f; ++i) {
-            ImGui::GetIO().MouseWheel = -5.0f;
+            ui_.scroll_wheel(-5.0f);
             outcome = draw();
         }
     }
