@@ -3,6 +3,8 @@
 #include <random>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/add_requests.hpp"
 #include "engine/job_task.hpp"
 #include "engine/operations.hpp"
@@ -37,7 +39,7 @@ TEST(EngineStress, ConcurrentOperationsSettle) {
         std::lock_guard lock(harness.engine->state_mutex);
         harness.engine->state.settings.max_concurrent = 3;
     }
-    for (int i = 0; i < 6; ++i) harness.add_record(Status::Queued, "f" + std::to_string(i) + ".bin");
+    for (int i = 0; i < 6; ++i) harness.add_record(Status::Queued, fmt::format("f{}.bin", i));
 
     auto act = [&](unsigned seed) {
         std::minstd_rand random(seed);

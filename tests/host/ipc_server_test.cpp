@@ -42,6 +42,7 @@ protected:
 
     test::TempDir folder_;
     test::FakeInstance instance_;
+    test::FakeClock clock_;  // outlives the server, whose threads read it
     std::atomic<bool> ended_{false};
     std::unique_ptr<IpcServer> server_;
 };
@@ -151,9 +152,8 @@ class IpcServerFullSlots : public IpcServerTest, public testing::WithParamInterf
 
 TEST_P(IpcServerFullSlots, OnlyHoldersWithoutTheTokenPastTheirGraceGiveTheirSlotUp) {
     const FullSlotsCase& c = GetParam();
-    test::FakeClock clock;
     IpcServerOptions options;
-    options.clock = &clock;
+    options.clock = &clock_;
     options.unauthorised_grace = std::chrono::seconds(3);
     start(std::move(options));
     std::vector<std::unique_ptr<IpcTestClient>> holders;
@@ -166,7 +166,7 @@ TEST_P(IpcServerFullSlots, OnlyHoldersWithoutTheTokenPastTheirGraceGiveTheirSlot
         }
     }
     ASSERT_TRUE(wait_until([] { return ipc_connection_count.load() == kMaxIpcConnections; }));
-    if (c.grace_passed) clock.advance(std::chrono::seconds(3));
+    if (c.grace_passed) clock_.advance(std::chrono::seconds(3));
 
     IpcTestClient newcomer(server_->port());
     EXPECT_EQ(newcomer.ask(kPing), c.newcomer_served ? std::optional<std::string>(kPong) : std::nullopt);
