@@ -1,7 +1,7 @@
 #include "media/media_seams.hpp"
 
-#include "media/media_download.hpp"
-#include "media/media_probe.hpp"
+#include "media/run/media_download.hpp"
+#include "media/probe/media_probe.hpp"
 
 namespace qvn {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "media/tool_marker.hpp"
+#include "media/tools/tool_marker.hpp"
 #include "sandbox.hpp"
 #include "support/local_video_page.hpp"
 #include "support/temp_dir.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "media/ffmpeg_archive.hpp"
-#include "media/ffmpeg_location.hpp"
+#include "media/tools/ffmpeg_archive.hpp"
+#include "media/tools/ffmpeg_location.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn {

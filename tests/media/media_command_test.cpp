@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "media/media_command.hpp"
+#include "media/run/media_command.hpp"
 
 namespace qvn {
 namespace {

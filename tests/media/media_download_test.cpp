@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/operations.hpp"
-#include "media/media_download.hpp"
+#include "media/run/media_download.hpp"
 #include "media/video_tool_errors.hpp"
 #include "media_fixture.hpp"
 #include "support/scoped_env.hpp"

@@ -17,8 +17,8 @@
 #include "engine/task_runtime.hpp"
 #include "media/media_seams.hpp"
 #include "media/media_services.hpp"
-#include "media/tool_files.hpp"
-#include "media/tool_marker.hpp"
+#include "media/tools/tool_files.hpp"
+#include "media/tools/tool_marker.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"
 

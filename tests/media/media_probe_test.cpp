@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/operations.hpp"
-#include "media/media_probe.hpp"
+#include "media/probe/media_probe.hpp"
 #include "media/video_tool_errors.hpp"
 #include "media_fixture.hpp"
 #include "support/wait_until.hpp"

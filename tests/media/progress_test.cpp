@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "media/output_line.hpp"
-#include "media/progress_tracker.hpp"
+#include "media/run/output_line.hpp"
+#include "media/run/progress_tracker.hpp"
 
 namespace qvn {
 namespace {

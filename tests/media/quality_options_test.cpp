@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "media/quality_options.hpp"
+#include "media/probe/quality_options.hpp"
 
 namespace qvn {
 namespace {

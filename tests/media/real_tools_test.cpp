@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "media/media_download.hpp"
-#include "media/media_probe.hpp"
+#include "media/run/media_download.hpp"
+#include "media/probe/media_probe.hpp"
 #include "media_fixture.hpp"
 #include "support/local_video_page.hpp"
 

@@ -4,8 +4,8 @@
 #include <future>
 #include <mutex>
 
-#include "media/tool_download.hpp"
-#include "media/video_tool.hpp"
+#include "media/tools/tool_download.hpp"
+#include "media/tools/video_tool.hpp"
 #include "media_fixture.hpp"
 #include "support/https_test_server.hpp"
 #include "support/wait_until.hpp"

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "media/tool_files.hpp"
-#include "media/tool_marker.hpp"
+#include "media/tools/tool_files.hpp"
+#include "media/tools/tool_marker.hpp"
 
 namespace qvn {
 namespace {

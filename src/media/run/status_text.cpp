@@ -1,4 +1,4 @@
-#include "media/status_text.hpp"
+#include "media/run/status_text.hpp"
 
 #include <mutex>
 

@@ -1,11 +1,11 @@
-#include "media/media_probe.hpp"
+#include "media/probe/media_probe.hpp"
 
 #include <fmt/format.h>
 
-#include "media/media_command.hpp"
-#include "media/tool_run.hpp"
+#include "media/run/media_command.hpp"
+#include "media/tools/tool_run.hpp"
 #include "media/unicode_text.hpp"
-#include "media/video_tool.hpp"
+#include "media/tools/video_tool.hpp"
 #include "media/video_tool_errors.hpp"
 #include "model/utf8.hpp"
 

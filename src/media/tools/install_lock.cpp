@@ -1,4 +1,4 @@
-#include "media/install_lock.hpp"
+#include "media/tools/install_lock.hpp"
 
 namespace qvn {
 

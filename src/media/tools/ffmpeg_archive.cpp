@@ -1,4 +1,4 @@
-#include "media/ffmpeg_archive.hpp"
+#include "media/tools/ffmpeg_archive.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "media/executable_check.hpp"
+#include "media/tools/executable_check.hpp"
 #include "platform/durable_file.hpp"
 #include "platform/system_error.hpp"
 #include "platform/unique_fd.hpp"

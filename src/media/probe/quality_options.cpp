@@ -1,4 +1,4 @@
-#include "media/quality_options.hpp"
+#include "media/probe/quality_options.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "media/ffmpeg_location.hpp"
+#include "media/tools/ffmpeg_location.hpp"
 
 #include <unistd.h>
 
@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "media/ffmpeg_archive.hpp"
-#include "media/install_lock.hpp"
-#include "media/tool_download.hpp"
-#include "media/tool_files.hpp"
+#include "media/tools/ffmpeg_archive.hpp"
+#include "media/tools/install_lock.hpp"
+#include "media/tools/tool_download.hpp"
+#include "media/tools/tool_files.hpp"
 #include "platform/env_var.hpp"
 
 namespace qvn {

@@ -1,4 +1,4 @@
-#include "media/executable_check.hpp"
+#include "media/tools/executable_check.hpp"
 
 #include <fstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "media/media_command.hpp"
+#include "media/run/media_command.hpp"
 
 #include <fmt/format.h>
 

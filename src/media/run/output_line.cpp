@@ -1,8 +1,8 @@
-#include "media/output_line.hpp"
+#include "media/run/output_line.hpp"
 
 #include <filesystem>
 
-#include "media/media_command.hpp"
+#include "media/run/media_command.hpp"
 #include "media/unicode_text.hpp"
 
 namespace qvn {

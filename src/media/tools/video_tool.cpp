@@ -1,13 +1,13 @@
-#include "media/video_tool.hpp"
+#include "media/tools/video_tool.hpp"
 
 #include <fmt/format.h>
 
-#include "media/executable_check.hpp"
-#include "media/install_lock.hpp"
-#include "media/tool_download.hpp"
-#include "media/tool_files.hpp"
-#include "media/tool_marker.hpp"
-#include "media/tool_run.hpp"
+#include "media/tools/executable_check.hpp"
+#include "media/tools/install_lock.hpp"
+#include "media/tools/tool_download.hpp"
+#include "media/tools/tool_files.hpp"
+#include "media/tools/tool_marker.hpp"
+#include "media/tools/tool_run.hpp"
 #include "media/unicode_text.hpp"
 #include "model/utf8.hpp"
 #include "platform/child_process.hpp"

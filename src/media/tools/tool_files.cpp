@@ -1,4 +1,4 @@
-#include "media/tool_files.hpp"
+#include "media/tools/tool_files.hpp"
 
 #include <cstdint>
 #include <string>

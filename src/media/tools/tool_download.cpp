@@ -1,4 +1,4 @@
-#include "media/tool_download.hpp"
+#include "media/tools/tool_download.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include "engine/engine.hpp"
 #include "engine/probe_slot.hpp"
 #include "media/media_services.hpp"
-#include "media/quality_options.hpp"
+#include "media/probe/quality_options.hpp"
 #include "platform/result.hpp"
 
 namespace qvn {

@@ -9,7 +9,7 @@
 
 #include "engine/engine.hpp"
 #include "media/media_services.hpp"
-#include "media/status_text.hpp"
+#include "media/run/status_text.hpp"
 #include "platform/result.hpp"
 
 namespace qvn {

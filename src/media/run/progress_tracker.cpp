@@ -1,4 +1,4 @@
-#include "media/progress_tracker.hpp"
+#include "media/run/progress_tracker.hpp"
 
 #include <algorithm>
 #include <cctype>

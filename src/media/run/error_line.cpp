@@ -1,4 +1,4 @@
-#include "media/error_line.hpp"
+#include "media/run/error_line.hpp"
 
 #include "model/utf8.hpp"
 

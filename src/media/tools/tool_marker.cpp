@@ -1,4 +1,4 @@
-#include "media/tool_marker.hpp"
+#include "media/tools/tool_marker.hpp"
 
 #include "media/unicode_text.hpp"
 #include "model/date_time_text.hpp"

@@ -1,4 +1,4 @@
-#include "media/tool_run.hpp"
+#include "media/tools/tool_run.hpp"
 
 #include <stop_token>
 

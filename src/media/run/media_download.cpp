@@ -1,4 +1,4 @@
-#include "media/media_download.hpp"
+#include "media/run/media_download.hpp"
 
 #include <filesystem>
 #include <mutex>
@@ -6,15 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "media/error_line.hpp"
-#include "media/ffmpeg_location.hpp"
-#include "media/media_command.hpp"
-#include "media/output_line.hpp"
-#include "media/status_text.hpp"
-#include "media/tool_files.hpp"
-#include "media/tool_run.hpp"
+#include "media/run/error_line.hpp"
+#include "media/tools/ffmpeg_location.hpp"
+#include "media/run/media_command.hpp"
+#include "media/run/output_line.hpp"
+#include "media/run/status_text.hpp"
+#include "media/tools/tool_files.hpp"
+#include "media/tools/tool_run.hpp"
 #include "media/unicode_text.hpp"
-#include "media/video_tool.hpp"
+#include "media/tools/video_tool.hpp"
 #include "media/video_tool_errors.hpp"
 #include "model/utf8.hpp"
 #include "platform/whole_file.hpp"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "media/progress_tracker.hpp"
+#include "media/run/progress_tracker.hpp"
 
 namespace qvn {
 
