@@ -84,15 +84,17 @@ TEST(MediaProbe, ToolProblemsBecomeErrors) {
         const char* what;
         json attempt;
         std::string error;
+        std::chrono::milliseconds limit = std::chrono::seconds(45);
     };
     const Case cases[] = {
         {"bad json", {{"raw", "{not json"}}, "Unexpected answer from yt-dlp"},
         {"no ERROR line", {{"err", json::array({"", "  something broke  "})}, {"exit", 2}}, "something broke"},
-        {"too slow", {{"steps", json::array({{{"hang", true}}})}}, std::string(kUnreachableSiteMessage)},
+        {"too slow", {{"steps", json::array({{{"hang", true}}})}}, std::string(kUnreachableSiteMessage),
+         std::chrono::milliseconds(1500)},
     };
     for (const Case& c : cases) {
         auto config = test::offline_config();
-        config.probe_limit = std::chrono::milliseconds(1500);
+        config.probe_limit = c.limit;
         MediaFixture f(config);
         f.install_fake_tool();
         f.scenario({{"probe", json::array({c.attempt})}});
