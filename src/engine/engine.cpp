@@ -43,6 +43,7 @@ Engine::Engine(Parts parts)
       download_runner(std::move(parts.options.download_runner)),
       media_runner(std::move(parts.options.media_runner)),
       list_adapters(std::move(parts.options.list_adapters)),
+      media_prober(std::move(parts.options.media_prober)),
       state_file(parts.data_dir),
       saving_enabled(parts.saving_allowed),
       wall_clock_(parts.options.wall_clock ? std::move(parts.options.wall_clock)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/http/http_client.hpp"
 #include "engine/job.hpp"
 #include "engine/network_clients.hpp"
+#include "engine/probe_slot.hpp"
 #include "engine/rate_limiter.hpp"
 #include "engine/timing.hpp"
 #include "model/add_request.hpp"
@@ -61,6 +63,9 @@ using DownloadRunner = std::function<JobOutcome(Engine& engine, const JobShared&
 // The body of a video or audio download; the failure is a ready message for the user.
 using MediaRunner = std::function<Result<void>(Engine& engine, const std::string& cookie_browser,
                                                const JobShared& job, std::uint64_t id)>;
+// The body of a video page probe: fills `slot` for `link`; never fails.
+using MediaProber = std::function<void(const std::shared_ptr<Engine>& engine, const std::string& link,
+                                       const std::shared_ptr<ProbeSlot>& slot, std::stop_token stop)>;
 using WallClock = std::function<WallTime()>;
 
 struct EngineOptions {
@@ -71,6 +76,7 @@ struct EngineOptions {
     DownloadRunner download_runner;  // none: the HTTP download
     MediaRunner media_runner;        // none: video downloads fail with a clear message
     AdapterLister list_adapters;     // none: no adapter to combine, every download uses the shared client
+    MediaProber media_prober;        // none: a probe reports that videos aren't available
     bool start_scheduler = true;
 };
 
@@ -100,6 +106,7 @@ public:
     const DownloadRunner download_runner;
     const MediaRunner media_runner;
     const AdapterLister list_adapters;
+    const MediaProber media_prober;
     WallTime wall_now() const { return wall_clock_(); }
 
     // The state group.

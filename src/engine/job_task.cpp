@@ -10,8 +10,6 @@
 namespace qvn {
 namespace {
 
-constexpr const char* kNoMediaDownloads =
-    "Video and audio downloads aren't available in this version.";
 // A body that reports "cancelled" although nobody cancelled it must not leave the download
 // looking busy forever.
 constexpr const char* kInterrupted = "The download stopped unexpectedly. Try starting it again.";
@@ -25,7 +23,7 @@ JobOutcome run_media_job(Engine& engine, const JobShared& job, std::uint64_t id)
         if (!engine.state.find(id)) return fail(DownloadError{"removed", false, false, true});
         cookie_browser = engine.state.settings.media_cookies_browser;
     }
-    if (!engine.media_runner) return failed(kNoMediaDownloads);
+    if (!engine.media_runner) return failed(kMediaUnavailableMessage);
     Result<void> run = engine.media_runner(engine, cookie_browser, job, id);
     for (int attempt = 2; attempt <= 4 && !run && run.error() == kSignInMessage; ++attempt) {
         {

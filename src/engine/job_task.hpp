@@ -22,6 +22,10 @@ inline constexpr std::string_view kSignInMessage =
     "best on Windows).";
 static_assert(kSignInMessage.size() == 195, "the video tool's message is compared byte for byte");
 
+// What a video download or probe says when the program has no video support built in.
+inline constexpr const char* kMediaUnavailableMessage =
+    "Video and audio downloads aren't available in this version.";
+
 // Waits until every task of the given jobs has ended, or the engine's time limit has passed.
 // Returns false when `stop` ended the wait.
 bool wait_for_previous_jobs(Engine& engine, const std::vector<JobShared>& previous,

@@ -208,6 +208,21 @@ void spawn_link_check(const std::shared_ptr<Engine>& engine, TaskRuntime& runtim
     });
 }
 
+void spawn_media_probe(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, std::string link,
+                       std::shared_ptr<ProbeSlot> slot) {
+    runtime.spawn([engine, link = std::move(link), slot = std::move(slot)](std::stop_token stop) {
+        if (engine->media_prober) {
+            engine->media_prober(engine, link, slot, stop);
+            return;
+        }
+        VideoInfo info;
+        info.url = link;
+        info.error = kMediaUnavailableMessage;
+        slot->store(std::move(info));
+        engine->request_repaint();
+    });
+}
+
 std::vector<std::shared_ptr<std::atomic<std::uint64_t>>> collect_network_counters(
     Engine& engine, const std::vector<std::string>& network_names) {
     std::vector<std::shared_ptr<std::atomic<std::uint64_t>>> counters;

@@ -11,6 +11,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/link_check.hpp"
+#include "engine/probe_slot.hpp"
 #include "engine/task_runtime.hpp"
 #include "model/persisted.hpp"
 
@@ -48,6 +49,11 @@ void save_state(Engine& engine);
 // Checks a link in the background for the add dialogs: fills `slot`, then asks for a repaint.
 void spawn_link_check(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, LinkCheckRequest request,
                       std::shared_ptr<LinkCheckSlot> slot);
+
+// Probes a video page in the background for the add dialogs: fills `slot`, then asks for a
+// repaint. Detached: nothing waits for it or cancels it.
+void spawn_media_probe(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, std::string link,
+                       std::shared_ptr<ProbeSlot> slot);
 
 // The byte counters of the named networks, in the given order; missing ones start at 0.
 std::vector<std::shared_ptr<std::atomic<std::uint64_t>>> collect_network_counters(

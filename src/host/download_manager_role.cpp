@@ -21,6 +21,7 @@
 #include "host/port_file.hpp"
 #include "host/roles.hpp"
 #include "host/windowless_run.hpp"
+#include "media/media_seams.hpp"
 #include "model/data_folder.hpp"
 #include "net/usable_adapters.hpp"
 #include "platform/process.hpp"
@@ -113,7 +114,10 @@ int run_download_manager(std::span<const std::string> arguments) {
     EngineOptions options;
     options.data_dir = data_folder;
     options.list_adapters = list_usable_adapters;
+    auto media = std::make_shared<MediaServices>();
+    install_media_seams(options, media);
     EngineHandles handles = create_engine(std::move(options));
+    media->attach_runtime(handles.runtime);
     EngineInstanceControl control(handles.engine, handles.runtime);
 
     // Without a listener the program runs on without local IPC.

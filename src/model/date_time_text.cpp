@@ -127,12 +127,18 @@ DateTime::DateTime(Instant at) : instant(at) {
 }
 
 std::string format_date_time(DateTime value) {
+    const std::int64_t seconds = std::chrono::floor<std::chrono::seconds>(value.instant).time_since_epoch().count();
+    const std::optional<LocalTime> local = local_time_at(seconds);
+    return format_date_time_at_offset(value, local ? local->utc_offset_seconds : 0, OffsetStyle::ZuluForUtc);
+}
+
+std::string format_date_time_at_offset(DateTime value, long utc_offset_seconds, OffsetStyle style) {
     const std::int64_t total = value.instant.time_since_epoch().count();
     std::int64_t seconds = total / kNanosPerSecond;
     std::int64_t nanos = total % kNanosPerSecond;
     if (nanos < 0) nanos += kNanosPerSecond, --seconds;
 
-    LocalTime local = local_time_at(seconds).value_or(utc_time_at(seconds));
+    const LocalTime local = utc_time_at(seconds + utc_offset_seconds);
     std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", local.year, local.month, local.day,
                                   local.hour, local.minute, local.second);
     if (nanos != 0) {
@@ -144,8 +150,8 @@ std::string format_date_time(DateTime value) {
             out += fmt::format(".{:09}", nanos);
         }
     }
-    const long offset = local.utc_offset_seconds;
-    if (offset == 0) {
+    const long offset = utc_offset_seconds;
+    if (offset == 0 && style == OffsetStyle::ZuluForUtc) {
         out += 'Z';
     } else {
         const long minutes = std::labs(offset) / 60;

@@ -14,6 +14,13 @@ namespace qvn {
 // then "Z" when the local offset is zero, else +HH:MM or -HH:MM.
 std::string format_date_time(DateTime value);
 
+enum class OffsetStyle {
+    ZuluForUtc,    // "Z" for a zero offset
+    AlwaysNumeric, // "+00:00" for a zero offset
+};
+// The same at a given offset from UTC (local time minus UTC, in seconds).
+std::string format_date_time_at_offset(DateTime instant, long utc_offset_seconds, OffsetStyle style);
+
 // The instant of an RFC 3339 date-time with its offset. The error is one of the date-time
 // messages ("input contains invalid characters", "premature end of input", "trailing input",
 // "input is out of range", ...).

@@ -1,110 +1,106 @@
 #include "platform/child_output.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <csignal>
 #include <cerrno>
 
-#include "platform/system_error.hpp"
-#include "platform/unique_fd.hpp"
-
-extern char** environ;
-
 namespace qvn {
-
 namespace {
 
-// The child starts with every signal at its default and none blocked, whatever this thread blocks.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions{};
-    posix_spawnattr_t attributes{};
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-        sigset_t all_signals;
-        sigset_t no_signals;
-        sigfillset(&all_signals);
-        sigemptyset(&no_signals);
-        posix_spawnattr_setsigdefault(&attributes, &all_signals);
-        posix_spawnattr_setsigmask(&attributes, &no_signals);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
+constexpr std::size_t kReadSize = 16 * 1024;
 
-std::vector<char*> make_argv(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
+enum class ReadOutcome { Data, End, Failed };
 
-Result<int> wait_for(pid_t child) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return fail(system_error_text(errno));
+ReadOutcome read_some(int fd, std::string& into) {
+    std::array<char, kReadSize> block;
+    for (;;) {
+        const ssize_t got = read(fd, block.data(), block.size());
+        if (got > 0) {
+            into.append(block.data(), static_cast<std::size_t>(got));
+            return ReadOutcome::Data;
+        }
+        if (got == 0) return ReadOutcome::End;
+        if (errno != EINTR) return ReadOutcome::Failed;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-Result<pid_t> spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                    SpawnSetup& setup) {
-    const std::string program_text = program.string();
-    std::vector<char*> argv = make_argv(program_text, arguments);
-    pid_t child = 0;
-    const int error = ::posix_spawn(&child, program_text.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-    if (error != 0) return fail(system_error_text(error));
-    return child;
 }
 
 }  // namespace
 
-Result<ChildOutput> run_for_output(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
-    std::array<int, 2> ends{-1, -1};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0) return fail(system_error_text(errno));
-    UniqueFd read_end(ends[0]);
-    UniqueFd write_end(ends[1]);
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, write_end.get(), 1);
-    posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
-    Result<pid_t> child = spawn(program, arguments, setup);
-    write_end = UniqueFd();
-    if (!child) return fail(child.error());
-    ChildOutput out;
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(read_end.get(), buffer.data(), buffer.size());
-        if (got > 0) {
-            out.standard_output.append(buffer.data(), static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-            break;
-        }
+bool PipeLineReader::fill() {
+    if (ended_) return false;
+    switch (read_some(pipe_.get(), buffer_)) {
+        case ReadOutcome::Data:
+            return true;
+        case ReadOutcome::Failed:
+            failed_ = true;
+            [[fallthrough]];
+        case ReadOutcome::End:
+            ended_ = true;
+            return false;
     }
-    Result<int> code = wait_for(*child);
-    if (!code) return fail(code.error());
-    out.exit_code = *code;
-    return out;
+    return false;
 }
 
-Result<int> run_and_wait(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
-    Result<pid_t> child = spawn(program, arguments, setup);
-    if (!child) return fail(child.error());
-    return wait_for(*child);
+std::optional<std::string> PipeLineReader::next_line() {
+    for (;;) {
+        const auto newline = buffer_.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = buffer_.substr(0, newline);
+            buffer_.erase(0, newline + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return line;
+        }
+        if (!fill()) {
+            if (buffer_.empty()) return std::nullopt;
+            std::string line = std::move(buffer_);
+            buffer_.clear();
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return line;
+        }
+    }
+}
+
+void PipeLineReader::drain() {
+    buffer_.clear();
+    while (fill()) buffer_.clear();
+}
+
+std::optional<CollectedOutput> collect_output(ChildProcess& child,
+                                              std::chrono::steady_clock::time_point deadline) {
+    UniqueFd pipes[2] = {child.take_stdout(), child.take_stderr()};
+    CollectedOutput output;
+    std::string* targets[2] = {&output.out, &output.err};
+    for (;;) {
+        std::array<pollfd, 2> watched{};
+        std::array<int, 2> which{};
+        nfds_t count = 0;
+        for (int i = 0; i < 2; ++i) {
+            if (!pipes[i]) continue;
+            watched[count] = pollfd{pipes[i].get(), POLLIN, 0};
+            which[count] = i;
+            ++count;
+        }
+        if (count == 0) return output;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            child.kill_group();
+            return std::nullopt;
+        }
+        const int ready = poll(watched.data(), count, static_cast<int>(std::min<long long>(left.count(), 60'000)));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            child.kill_group();
+            return std::nullopt;
+        }
+        for (nfds_t k = 0; k < count; ++k) {
+            if (watched[k].revents == 0) continue;
+            const int i = which[k];
+            if (read_some(pipes[i].get(), *targets[i]) != ReadOutcome::Data) pipes[i].reset();
+        }
+    }
 }
 
 }  // namespace qvn

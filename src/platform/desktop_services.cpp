@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/child_output.hpp"
+#include "platform/program_run.hpp"
 #include "platform/file_manager_bus.hpp"
 #include "platform/file_uri.hpp"
 #include "platform/program_path.hpp"

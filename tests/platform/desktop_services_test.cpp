@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/child_output.hpp"
+#include "platform/program_run.hpp"
 #include "platform/file_uri.hpp"
 #include "platform/program_path.hpp"
 #include "support/scoped_env.hpp"

@@ -3,6 +3,7 @@
 // HttpConnection from it and keeps it, so its requests reuse one TCP connection.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/http/http_connection.hpp"
 #include "engine/http/http_timing.hpp"
@@ -20,6 +21,8 @@ struct HttpClientOptions {
     std::uint32_t max_redirects = 15;
     SocketBinding binding;  // leave through one adapter and address; empty: the system's choice
     HttpVersionPolicy version = HttpVersionPolicy::Http1Only;
+    bool https_only = false;  // refuse http, also as a redirect target (tool downloads)
+    std::string ca_file;      // trusted certificates; empty: the system's store
 };
 
 class HttpClient {

@@ -36,6 +36,10 @@ void finish_redirect(Transfer& transfer, Transfer::Deadline deadline, std::stop_
     }
 }
 
+bool allowed_scheme(const HttpClientOptions& options, std::string_view scheme) {
+    return options.https_only ? scheme == "https" : is_fetchable_scheme(scheme);
+}
+
 }  // namespace
 
 HttpConnection::HttpConnection(const HttpClientOptions& options)
@@ -48,7 +52,7 @@ HttpConnection& HttpConnection::operator=(HttpConnection&&) noexcept = default;
 Result<HttpResponse, HttpError> HttpConnection::get(const HttpRequest& request, std::stop_token stop) {
     auto address = parse_url(request.url);
     if (!address) return fail(build_error("relative URL without a base or invalid URL"));
-    if (!is_fetchable_scheme(address->scheme)) return fail(build_error("URL scheme is not allowed"));
+    if (!allowed_scheme(*options_, address->scheme)) return fail(build_error("URL scheme is not allowed"));
 
     auto transfer = home_->take();
     if (!transfer) transfer = std::make_unique<Transfer>();
@@ -97,7 +101,7 @@ Result<HttpResponse, HttpError> HttpConnection::get(const HttpRequest& request, 
             park();
             return fail(HttpError{HttpErrorKind::RedirectLimit, "too many redirects", "too many redirects"});
         }
-        if (!is_fetchable_scheme(next->scheme)) {
+        if (!allowed_scheme(*options_, next->scheme)) {
             park();
             return fail(build_error("redirect to a URL scheme that is not allowed"));
         }

@@ -151,6 +151,7 @@ Result<void, HttpError> Transfer::begin(const std::string& url, const HeaderMap&
                      options.version == HttpVersionPolicy::Http2Allowed
                          ? static_cast<long>(CURL_HTTP_VERSION_2TLS)
                          : static_cast<long>(CURL_HTTP_VERSION_1_1));
+    if (!options.ca_file.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, options.ca_file.c_str());
     if (!binding_.empty()) {
         curl_easy_setopt(easy_, CURLOPT_OPENSOCKETFUNCTION, &Transfer::on_open_socket);
         curl_easy_setopt(easy_, CURLOPT_OPENSOCKETDATA, this);
