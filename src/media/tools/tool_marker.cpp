@@ -16,7 +16,7 @@ std::string format_marker_time(WallTime instant, long utc_offset_seconds) {
 std::optional<WallTime> parse_marker_time(std::string_view text) {
     auto parsed = parse_date_time(trim_unicode_space(text));
     if (!parsed) return std::nullopt;
-    return std::chrono::time_point_cast<WallTime::duration>(*parsed);
+    return std::chrono::time_point_cast<WallTime::duration>(parsed->instant);
 }
 
 bool tool_refresh_due(const std::optional<std::string>& marker_text, WallTime now) {
