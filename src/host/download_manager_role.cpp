@@ -11,6 +11,8 @@
 #include "engine/engine.hpp"
 #include "engine/operations.hpp"
 #include "engine/task_runtime.hpp"
+#include "host/desktop/app_tray.hpp"
+#include "host/desktop/clipboard_watcher.hpp"
 #include "host/engine_instance_control.hpp"
 #include "host/hand_over.hpp"
 #include "host/instance_claim.hpp"
@@ -67,9 +69,13 @@ int run_download_manager(std::span<const std::string> arguments) {
     // Without a listener the program runs on without local IPC.
     Result<std::unique_ptr<IpcServer>> ipc_server = IpcServer::start(data_folder, handles.engine->ipc_token, control);
 
+    ClipboardWatcher clipboard_watcher(handles.engine, handles.runtime);
+
     // Without a window the program is as good as hidden in the tray.
     memory_trim_enabled = true;
     MemoryTrimmer memory_trimmer(SystemClock::instance());
+    // Without a session bus the program runs on without a tray icon.
+    Result<std::unique_ptr<AppTray>> tray = AppTray::create([&signals] { signals->wake(); });
 
     if (address) {
         AddRequest request;
@@ -77,7 +83,7 @@ int run_download_manager(std::span<const std::string> arguments) {
         submit_add_request(handles.engine, *handles.runtime, std::move(request), "manual");
     }
 
-    run_without_window(*handles.engine, *signals);
+    run_without_window(*handles.engine, *signals, tray ? tray->get() : nullptr);
     end_in_order(*handles.engine, ipc_server ? ipc_server->get() : nullptr);
 }
 
