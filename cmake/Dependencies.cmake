@@ -6,6 +6,7 @@ find_package(fmt REQUIRED)
 find_package(ZLIB REQUIRED)
 
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(IDN2 REQUIRED IMPORTED_TARGET libidn2)
 pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
 pkg_check_modules(LIBZIP IMPORTED_TARGET libzip)
 pkg_check_modules(SYSTEMD IMPORTED_TARGET libsystemd)

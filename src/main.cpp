@@ -7,7 +7,9 @@
 #include "host/export_icons.hpp"
 #include "host/native_host_role.hpp"
 #include "host/roles.hpp"
-#include "host/unavailable_role.hpp"
+#include "installer/installer_role.hpp"
+#include "installer/uninstaller.hpp"
+#include "integration/register_browser_role.hpp"
 #include "platform/process.hpp"
 
 int main(int argc, char** argv) {
@@ -21,10 +23,12 @@ int main(int argc, char** argv) {
         case qvn::Role::ShowOrStart:
         case qvn::Role::DownloadManager:
             return qvn::run_download_manager(arguments);
-        case qvn::Role::Uninstaller:
-        case qvn::Role::Installer:
         case qvn::Role::RegisterBrowser:
-            break;
+            return qvn::run_register_browser_role();
+        case qvn::Role::Uninstaller:
+            return qvn::run_uninstaller_role(arguments);
+        case qvn::Role::Installer:
+            return qvn::run_installer_role(arguments);
     }
-    return qvn::report_unavailable_role(role);
+    return 1;
 }

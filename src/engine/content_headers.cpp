@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/percent_decode.hpp"
+#include "model/percent_decode.hpp"
 #include "model/utf8.hpp"
 
 namespace qvn {
@@ -114,7 +114,13 @@ std::optional<ContentRange> parse_content_range(const std::optional<std::string>
     if (dash == std::string_view::npos) return std::nullopt;
     const auto start = parse_unsigned(trim(text.substr(0, dash)));
     if (!start) return std::nullopt;
-    return ContentRange{*start, parse_unsigned(trim(text.substr(slash + 1)))};
+    return ContentRange{*start, parse_unsigned(trim(text.substr(slash + 1))),
+                        parse_unsigned(trim(text.substr(dash + 1, slash - dash - 1)))};
+}
+
+bool contradicts_itself(const ContentRange& range) {
+    if (!range.last) return false;
+    return *range.last < range.start || (range.total && *range.last >= *range.total);
 }
 
 }  // namespace qvn

@@ -15,11 +15,15 @@ std::optional<std::string> parse_content_disposition(const std::optional<std::st
 struct ContentRange {
     std::uint64_t start = 0;
     std::optional<std::uint64_t> total;  // absent for "*"
+    std::optional<std::uint64_t> last;   // the last byte sent; absent when it is not a number
 
     bool operator==(const ContentRange&) const = default;
 };
 
-// "bytes {start}-{end}/{total}"; the end is not read, a total that is not a number is absent.
+// "bytes {start}-{last}/{total}"; a last byte or total that is not a number is absent.
 std::optional<ContentRange> parse_content_range(const std::optional<std::string>& value);
+
+// A range that cannot be what it claims: its last byte lies before its start or beyond the total.
+bool contradicts_itself(const ContentRange& range);
 
 }  // namespace qvn

@@ -45,6 +45,7 @@ struct DownloadContext {
     std::stop_token stop;    // ends every wait: the job was cancelled or a worker failed
 
     std::optional<std::uint64_t> size;
+    std::optional<std::string> validator;  // the version every range must come from
     bool resumable = false;
     HeaderMap headers;
     std::string url;

@@ -1,6 +1,5 @@
 #include "engine/download_probe.hpp"
 
-#include "engine/content_headers.hpp"
 #include "engine/range_request.hpp"
 #include "engine/response_checks.hpp"
 
@@ -11,10 +10,7 @@ Result<HttpResponse, DownloadError> ask(HttpConnection& connection, const ProbeR
                                         std::stop_token cancel) {
     auto response = send_first_request(connection, request.url, request.headers, kOpenRangeEnd, cancel);
     if (!response) return response;
-    if (response->status() == 206) {
-        const auto range = parse_content_range(visible_ascii_header(response->headers(), "Content-Range"));
-        if (range && range->start != 0) return fail(make_wrong_range_error());
-    }
+    if (response->status() == 206 && !starts_at_zero(*response)) return fail(make_wrong_range_error());
     return response;
 }
 

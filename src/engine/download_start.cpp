@@ -6,6 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/file_names.hpp"
 #include "engine/network_clients.hpp"
+#include "engine/operations.hpp"
 #include "engine/part_file.hpp"
 #include "engine/request_headers.hpp"
 #include "engine/segment_plan.hpp"
@@ -37,8 +38,8 @@ std::uint64_t written_extent(const std::vector<Segment>& segments) {
     return extent;
 }
 
-// Under the state lock: the name, the plan and the new part file.
-Result<PositionalFile, DownloadError> adopt_probe(Download& record, const ProbeOutcome& probe) {
+// Under the state lock: the name and the plan.
+Result<void, DownloadError> adopt_probe(Download& record, const ProbeOutcome& probe) {
     if (!record.name_locked) {
         if (auto name = prefer_name_with_extension(probe.facts.server_name, probe.facts.url_name, record.file_name)) {
             record.file_name = std::move(*name);
@@ -50,10 +51,15 @@ Result<PositionalFile, DownloadError> adopt_probe(Download& record, const ProbeO
     record.file_name = std::move(*unique);
     record.total = probe.facts.size;
     record.resumable = probe.facts.resumable;
+    record.validator = probe.facts.validator;
     record.downloaded = 0;
     record.tick_downloaded = 0;
     record.segments = fresh_plan(probe, record.connections);
+    return {};
+}
 
+// Under the state lock: the part file of the record's name and plan, sized when ranges work.
+Result<PositionalFile, DownloadError> create_part_file(const Download& record, const ProbeOutcome& probe) {
     auto file = PositionalFile::open(part_file_path(record), PositionalFile::Mode::CreateTruncate);
     if (!file) return fail(describe_disk_error(file.error()));
     if (probe.facts.size && probe.facts.resumable) {
@@ -96,6 +102,7 @@ Result<std::optional<OpenedDownload>, DownloadError> open_for_resume(Engine& eng
         path = part_file_path(*record);
         opened.size = record->total;
         opened.resumable = record->resumable;
+        opened.validator = record->validator;
         needed = written_extent(record->segments);
     }
     for (std::uint32_t retry = 0;; ++retry) {
@@ -126,13 +133,28 @@ Result<OpenedDownload, DownloadError> start_fresh(Engine& engine, std::uint64_t 
     }
     if (stale) remove_file_with_retries(*stale, engine.clock, cancel, timing);
 
+    std::lock_guard naming(engine.naming_mutex);
+    StateSnapshot named;
+    {
+        std::lock_guard lock(engine.state_mutex);
+        Download* record = engine.state.find(id);
+        if (cancel.stop_requested() || !record) return fail(make_cancelled_error());
+        auto adopted = adopt_probe(*record, *probe);
+        engine.state.dirty = true;
+        if (!adopted) return fail(std::move(adopted.error()));
+        named = copy_state_snapshot(engine);
+    }
+    // The saved record names its part file and holds its plan before the file exists, so after a
+    // crash at any moment from here on a restart knows the file as this download's own.
+    write_state_snapshot(engine, named);
+
     std::lock_guard lock(engine.state_mutex);
-    Download* record = engine.state.find(id);
+    const Download* record = engine.state.find(id);
     if (cancel.stop_requested() || !record) return fail(make_cancelled_error());
-    auto file = adopt_probe(*record, *probe);
-    engine.state.dirty = true;
+    auto file = create_part_file(*record, *probe);
     if (!file) return fail(std::move(file.error()));
-    return OpenedDownload{std::move(file).value(), probe->facts.size, probe->facts.resumable, std::move(probe->first)};
+    return OpenedDownload{std::move(file).value(), probe->facts.size, probe->facts.validator, probe->facts.resumable,
+                          std::move(probe->first)};
 }
 
 }  // namespace qvn

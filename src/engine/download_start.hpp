@@ -32,6 +32,7 @@ struct DownloadStart {
 struct OpenedDownload {
     PositionalFile file;
     std::optional<std::uint64_t> size;
+    std::optional<std::string> validator;
     bool resumable = false;
     std::optional<FirstResponse> first;  // the probe's response on a fresh start
 };

@@ -42,6 +42,7 @@ Engine::Engine(Parts parts)
           clock, kib_to_bytes_per_second(parts.loaded.settings.speed_limit_kib))),
       download_runner(std::move(parts.options.download_runner)),
       media_runner(std::move(parts.options.media_runner)),
+      list_adapters(std::move(parts.options.list_adapters)),
       state_file(parts.data_dir),
       saving_enabled(parts.saving_allowed),
       wall_clock_(parts.options.wall_clock ? std::move(parts.options.wall_clock)

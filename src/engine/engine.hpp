@@ -19,6 +19,7 @@
 #include "engine/clock.hpp"
 #include "engine/http/http_client.hpp"
 #include "engine/job.hpp"
+#include "engine/network_clients.hpp"
 #include "engine/rate_limiter.hpp"
 #include "engine/timing.hpp"
 #include "model/add_request.hpp"
@@ -43,7 +44,8 @@ struct EngineState {
     Settings settings;
     std::deque<PendingRequest> pending_requests;
     std::vector<std::pair<std::string, double>> network_speeds;  // sorted by name
-    std::optional<std::string> load_notice;
+    std::optional<std::string> load_notice;   // the engine's notice, taken and shown by the window
+    std::optional<std::string> save_failure;  // the reason the last save failed; none once one succeeds
     std::uint64_t next_id = 1;
     bool queue_stopped = false;
     bool show_window = false;
@@ -68,6 +70,7 @@ struct EngineOptions {
     Timing timing;
     DownloadRunner download_runner;  // none: the HTTP download
     MediaRunner media_runner;        // none: video downloads fail with a clear message
+    AdapterLister list_adapters;     // none: no adapter to combine, every download uses the shared client
     bool start_scheduler = true;
 };
 
@@ -96,11 +99,16 @@ public:
     const std::shared_ptr<RateLimiter> global_limiter;
     const DownloadRunner download_runner;
     const MediaRunner media_runner;
+    const AdapterLister list_adapters;
     WallTime wall_now() const { return wall_clock_(); }
 
     // The state group.
     std::mutex state_mutex;
     EngineState state;
+
+    // Held by a fresh start from choosing its file's name to creating its part file, taken before
+    // the state lock: the name is saved in between, and no other download may choose it meanwhile.
+    std::mutex naming_mutex;
 
     // The jobs group.
     std::mutex jobs_mutex;
@@ -112,6 +120,9 @@ public:
     // Bytes received per network since start; entries are never removed.
     std::mutex network_counters_mutex;
     std::map<std::string, std::shared_ptr<std::atomic<std::uint64_t>>> network_counters;
+
+    // Clients bound to the chosen adapters; a lock of its own, never held with the state lock.
+    NetworkClientCache network_clients;
 
     // Saving: snapshots are numbered so an older one never replaces a newer file. Saving is off for
     // a run whose state file could not be read and could not be set aside either.

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/http/url_parts.hpp"
-#include "engine/percent_decode.hpp"
+#include "model/percent_decode.hpp"
 #include "model/utf8.hpp"
 
 namespace qvn {

@@ -4,6 +4,7 @@
 
 #include "engine/job_task.hpp"
 #include "engine/part_file.hpp"
+#include "engine/save_outcome.hpp"
 
 namespace qvn {
 namespace {
@@ -175,6 +176,10 @@ void remove_download(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime
 
 StateSnapshot take_state_snapshot(Engine& engine) {
     std::lock_guard lock(engine.state_mutex);
+    return copy_state_snapshot(engine);
+}
+
+StateSnapshot copy_state_snapshot(Engine& engine) {
     StateSnapshot snapshot;
     snapshot.generation = engine.save_generation.fetch_add(1) + 1;
     snapshot.state.downloads = engine.state.downloads;
@@ -185,7 +190,7 @@ StateSnapshot take_state_snapshot(Engine& engine) {
 
 void write_state_snapshot(Engine& engine, const StateSnapshot& snapshot) {
     if (!engine.saving_enabled) return;
-    engine.state_file.save(snapshot.generation, snapshot.state);
+    note_save_outcome(engine, engine.state_file.save(snapshot.generation, snapshot.state));
 }
 
 void save_state(Engine& engine) { write_state_snapshot(engine, take_state_snapshot(engine)); }

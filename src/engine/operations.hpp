@@ -39,6 +39,8 @@ struct StateSnapshot {
     Persisted state;
 };
 StateSnapshot take_state_snapshot(Engine& engine);
+// The same, by a caller that holds the state lock.
+StateSnapshot copy_state_snapshot(Engine& engine);
 void write_state_snapshot(Engine& engine, const StateSnapshot& snapshot);
 // Writes state.json now, on the calling thread.
 void save_state(Engine& engine);

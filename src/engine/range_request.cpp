@@ -22,7 +22,11 @@ Result<HttpResponse, DownloadError> send_range_request(
     HttpConnection& connection, std::string_view url, const HeaderMap& headers, const RangeRequest& range,
     std::stop_token stop, std::optional<std::chrono::milliseconds> response_limit) {
     HttpRequest request{std::string(url), headers, response_limit};
-    if (range.ranged) request.headers = merge_headers(headers, {{"Range", range_header_value(range)}});
+    if (range.ranged) {
+        HeaderMap added{{"Range", range_header_value(range)}};
+        if (range.if_range) added.emplace_back("If-Range", *range.if_range);
+        request.headers = merge_headers(headers, added);
+    }
 
     auto response = connection.get(request, stop);
     if (!response) {

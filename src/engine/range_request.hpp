@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <stop_token>
+#include <string>
 #include <string_view>
 
 #include "engine/download_error.hpp"
@@ -23,6 +24,9 @@ struct RangeRequest {
     bool ranged = false;
     std::uint64_t start = 0;
     std::uint64_t end = kOpenRangeEnd;  // exclusive; kOpenRangeEnd asks for everything from `start`
+    // Sent as If-Range with a ranged request: the server sends the range only from this version of
+    // the file, and the whole file otherwise.
+    std::optional<std::string> if_range{};
 };
 
 // The Range value for a request: "bytes={start}-{end - 1}", or "bytes={start}-" for an open end.

@@ -21,7 +21,16 @@ ResponseFacts read_response_facts(const HttpResponse& response) {
         if (!safe.empty()) facts.server_name = std::move(safe);
     }
     facts.url_name = file_name_from_url(response.final_url());
+    facts.validator = response_validator(response.headers());
     return facts;
+}
+
+std::optional<std::string> response_validator(const HeaderMap& headers) {
+    const auto etag = visible_ascii_header(headers, "ETag");
+    if (etag && etag->size() >= 2 && etag->front() == '"' && etag->back() == '"') return etag;
+    const auto modified = visible_ascii_header(headers, "Last-Modified");
+    if (modified && !modified->empty()) return modified;
+    return std::nullopt;
 }
 
 }  // namespace qvn

@@ -38,9 +38,14 @@ void stop_and_pause(Engine& engine, std::uint64_t id) {
     if (pause_record(engine.state, id)) engine.state.dirty = true;
 }
 
-// New connections go out over the newly chosen networks; video runs are left alone.
+// New connections go out over the newly chosen networks. Video runs are left alone, and so is a
+// download that cannot resume: a restart would throw its progress away and begin again from zero,
+// so it finishes on the connection it has. One still probing picks its networks once the probe is
+// done, without a restart.
 void restart_file_downloads(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime) {
-    const auto ids = ids_where(*engine, [](const Download& d) { return is_active(d.status) && !d.media; });
+    const auto ids = ids_where(*engine, [](const Download& d) {
+        return is_active(d.status) && !d.media && d.resumable && !d.segments.empty();
+    });
     for (std::uint64_t id : ids) {
         stop_and_pause(*engine, id);
         start_download(engine, runtime, id, false);

@@ -64,6 +64,9 @@ private:
                 Result<void, DownloadError> tried = fetch(*index);
                 if (tried) break;
                 const DownloadError& error = tried.error();
+                // An answer that brought bytes is progress, as from a server that caps the length of
+                // its range answers: the rest is asked for at once, and only empty answers count.
+                if (error.retryable && context_.resumable && advanced(*index)) continue;
                 if (error.retryable && attempt < context_.max_retries) {
                     ++attempt;
                     // While this worker waits, an idle one may take the whole range over instead
@@ -104,6 +107,7 @@ private:
             pos = segment.pos;
             end = segment.end;
         }
+        try_start_ = pos;
         if (pos >= end) return {};
 
         auto response = open_response(pos, end);
@@ -119,12 +123,13 @@ private:
                 return std::move(first->response);
             }
         }
-        auto response = send_range_request(connection(), context_.url, context_.headers,
-                                           RangeRequest{context_.resumable, pos, end}, context_.stop);
+        const RangeRequest range{context_.resumable, pos, end,
+                                 context_.resumable ? context_.validator : std::nullopt};
+        auto response = send_range_request(connection(), context_.url, context_.headers, range, context_.stop);
         if (!response) return response;
-        const std::optional<DownloadError> wrong = context_.resumable
-                                                       ? check_range_response(*response, pos, context_.size)
-                                                       : check_full_response(*response, context_.size);
+        const std::optional<DownloadError> wrong =
+            context_.resumable ? check_range_response(*response, pos, FileVersion{context_.size, context_.validator})
+                               : check_full_response(*response, context_.size);
         if (wrong) return fail(*wrong);
         return response;
     }
@@ -191,6 +196,13 @@ private:
         return fail(make_closed_early_error());
     }
 
+    // True when the last try at segment `index` wrote bytes of it.
+    bool advanced(std::size_t index) {
+        std::lock_guard lock(context_.engine.state_mutex);
+        const Download* record = context_.engine.state.find(context_.id);
+        return record && index < record->segments.size() && record->segments[index].pos > try_start_;
+    }
+
     const NetworkClient& client() const { return context_.clients[client_index_]; }
 
     HttpConnection& connection() {
@@ -202,6 +214,7 @@ private:
     const std::size_t client_index_;
     std::optional<HttpConnection> connection_;
     std::string buffer_;
+    std::uint64_t try_start_ = 0;  // where the segment stood when the last try began
 };
 
 }  // namespace

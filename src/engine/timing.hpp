@@ -8,6 +8,17 @@
 
 namespace qvn {
 
+// The limits of one network adapter's test.
+struct AdapterTestTiming {
+    using ms = std::chrono::milliseconds;
+    ms connectivity_limit{8000};   // the connectivity check's whole request
+    ms lookup_response{6000};      // the public-address lookup's response headers
+    ms lookup_body{4000};          // then its whole body
+    ms speed_response{6000};       // the speed download's response headers
+    ms speed_window{4000};         // reading of the speed download
+    ms speed_chunk_wait{2000};     // longest wait for the next piece of it
+};
+
 struct Timing {
     using ms = std::chrono::milliseconds;
     using s = std::chrono::seconds;
@@ -27,7 +38,7 @@ struct Timing {
     s sign_in_retry_step{2};
     // The HTTP layer's limits, for the shared client and file deletions.
     HttpTiming http;
-
+    AdapterTestTiming adapter_test;
 };
 
 }  // namespace qvn

@@ -1,6 +1,8 @@
 #include "host/download_manager_role.hpp"
 
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "engine/task_runtime.hpp"
 #include "host/desktop/app_tray.hpp"
 #include "host/desktop/clipboard_watcher.hpp"
+#include "host/desktop/system_theme.hpp"
 #include "host/engine_instance_control.hpp"
 #include "host/hand_over.hpp"
 #include "host/instance_claim.hpp"
@@ -22,21 +25,59 @@
 #include "host/roles.hpp"
 #include "host/windowless_run.hpp"
 #include "model/data_folder.hpp"
+#include "net/usable_adapters.hpp"
 #include "platform/process.hpp"
+#include "platform/env_var.hpp"
 #include "platform/termination_signals.hpp"
+#include "ui/main_window/run_main_window.hpp"
+#include "ui/window_host.hpp"
 
 namespace qvn {
 
 namespace {
 
+// The save and the removal of ipc.port come before the wait for replies still being written, so
+// that no client, however slowly it reads, keeps them from happening.
 [[noreturn]] void end_in_order(Engine& engine, IpcServer* ipc_server) {
-    if (ipc_server) ipc_server->finish_replies();
+    if (ipc_server) ipc_server->stop_requests();
     save_state(engine);
     remove_ipc_port_file_if_own(engine.data_dir, engine.ipc_token);
+    if (ipc_server) ipc_server->finish_replies();
     std::fflush(nullptr);
     // Threads of the runtime and the IPC server still run: no destructor may race them.
     end_process_now(0);
 }
+
+// Turns SIGINT and SIGTERM into the engine's quit request while the window runs.
+class SignalsToQuit {
+public:
+    SignalsToQuit(TerminationSignals& signals, Engine& engine)
+        : signals_(signals), thread_([this, &engine](std::stop_token stop) {
+              for (;;) {
+                  const TerminationSignals::Event event = signals_.wait();
+                  if (stop.stop_requested()) return;
+                  if (event != TerminationSignals::Event::Signal) continue;
+                  {
+                      std::lock_guard lock(engine.state_mutex);
+                      engine.state.quit_requested = true;
+                  }
+                  engine.request_repaint();
+              }
+          }) {}
+    ~SignalsToQuit() {
+        thread_.request_stop();
+        signals_.wake();
+    }
+    SignalsToQuit(const SignalsToQuit&) = delete;
+    SignalsToQuit& operator=(const SignalsToQuit&) = delete;
+
+private:
+    TerminationSignals& signals_;
+    std::jthread thread_;
+};
+
+// Test-only: the end-to-end tests of the IPC and the engine run the instance without a display.
+bool windowless_for_tests() { return environment_variable("QVN_TEST_WINDOWLESS") == "1"; }
 
 }  // namespace
 
@@ -61,8 +102,20 @@ int run_download_manager(std::span<const std::string> arguments) {
         return 1;
     }
 
+    // The window first: without a display nothing else starts.
+    std::unique_ptr<WindowHost> window;
+    if (!windowless_for_tests()) {
+        Result<std::unique_ptr<WindowHost>> opened = open_main_window(background);
+        if (!opened) {
+            std::fprintf(stderr, "Error: %s\n", opened.error().c_str());
+            return 1;
+        }
+        window = std::move(*opened);
+    }
+
     EngineOptions options;
     options.data_dir = data_folder;
+    options.list_adapters = list_usable_adapters;
     EngineHandles handles = create_engine(std::move(options));
     EngineInstanceControl control(handles.engine, handles.runtime);
 
@@ -70,12 +123,7 @@ int run_download_manager(std::span<const std::string> arguments) {
     Result<std::unique_ptr<IpcServer>> ipc_server = IpcServer::start(data_folder, handles.engine->ipc_token, control);
 
     ClipboardWatcher clipboard_watcher(handles.engine, handles.runtime);
-
-    // Without a window the program is as good as hidden in the tray.
-    memory_trim_enabled = true;
     MemoryTrimmer memory_trimmer(SystemClock::instance());
-    // Without a session bus the program runs on without a tray icon.
-    Result<std::unique_ptr<AppTray>> tray = AppTray::create([&signals] { signals->wake(); });
 
     if (address) {
         AddRequest request;
@@ -83,7 +131,26 @@ int run_download_manager(std::span<const std::string> arguments) {
         submit_add_request(handles.engine, *handles.runtime, std::move(request), "manual");
     }
 
-    run_without_window(*handles.engine, *signals, tray ? tray->get() : nullptr);
+    if (window) {
+        SignalsToQuit signals_to_quit(*signals, *handles.engine);
+        MainWindowStart start;
+        start.background = background;
+        start.start_view = environment_variable("QVN_VIEW");
+        start.env_zoom = environment_variable("QVN_ZOOM");
+        start.set_memory_trim = [](bool on) { memory_trim_enabled = on; };
+        // Without a session bus the program runs on without a tray icon and in the light theme.
+        start.make_tray = [](std::function<void()> repaint) -> std::unique_ptr<TrayCommandReceiver> {
+            Result<std::unique_ptr<AppTray>> tray = AppTray::create(std::move(repaint));
+            if (!tray) return nullptr;
+            return std::move(*tray);
+        };
+        (void)follow_system_theme(*window);
+        run_main_window(*window, handles.engine, handles.runtime, start);
+    } else {
+        // Without a window the program is as good as hidden in the tray.
+        memory_trim_enabled = true;
+        run_without_window(*handles.engine, *signals);
+    }
     end_in_order(*handles.engine, ipc_server ? ipc_server->get() : nullptr);
 }
 

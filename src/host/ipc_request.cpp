@@ -78,8 +78,8 @@ LineOutcome handle_ipc_line(std::string_view line, std::string_view token, Insta
     if (!message) return {IpcReply::failure("bad json"), true};
     if (!carries_token(message->value, token)) return {IpcReply::failure("unauthorized"), false};
     Result<Msg> msg = deserialize_msg(*message);
-    if (!msg) return {IpcReply::failure(msg.error()), true};
-    return {act_on_msg(*msg, instance, delayed_exit), true};
+    if (!msg) return {IpcReply::failure(msg.error()), true, true};
+    return {act_on_msg(*msg, instance, delayed_exit), true, true};
 }
 
 }  // namespace qvn

@@ -14,6 +14,7 @@ namespace qvn {
 struct LineOutcome {
     std::optional<IpcReply> reply;  // nothing: no reply line
     bool keep_open = true;
+    bool authorised = false;  // the line carried the instance's token
 
     bool operator==(const LineOutcome&) const = default;
 };

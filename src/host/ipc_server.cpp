@@ -51,12 +51,10 @@ IpcServer::~IpcServer() {
     stopping_ = true;
     shut_down_socket(listener_.get());  // wakes the blocked accept
     if (accept_thread_.joinable()) accept_thread_.join();
+    drop_live_connections();
     std::list<Connection> live;
     {
         std::lock_guard lock(mutex_);
-        for (Connection& connection : connections_) {
-            if (connection.socket) shut_down_socket(connection.socket.get());  // wakes the blocked recv
-        }
         live.swap(connections_);
     }
     live.clear();  // joins the handlers
@@ -71,11 +69,12 @@ void IpcServer::accept_loop() {
         if (!socket) continue;
         join_finished_connections();
         // Only this thread increments the count, so the test and the increment cannot race.
-        if (ipc_connection_count.load() >= kMaxIpcConnections) continue;  // closed without a reply
+        if (ipc_connection_count.load() >= kMaxIpcConnections && !free_a_slot()) continue;  // closed, no reply
         ipc_connection_count.fetch_add(1);
         std::lock_guard lock(mutex_);
         Connection& connection = connections_.emplace_back();
         connection.socket = std::move(*socket);
+        connection.accepted_at = clock_of(options_).now();
         try {
             connection.thread = std::jthread([this, &connection] { serve(connection); });
         } catch (const std::system_error&) {
@@ -85,15 +84,40 @@ void IpcServer::accept_loop() {
     }
 }
 
+// Ends the connection that has held its slot longest without the token, once it has had its grace
+// time, and waits for its handler to leave. False when every holder is authorised or still new.
+bool IpcServer::free_a_slot() {
+    std::list<Connection> evicted;
+    {
+        std::lock_guard lock(mutex_);
+        const Clock::time_point now = clock_of(options_).now();
+        auto oldest = connections_.end();
+        for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+            if (it->finished || it->authorised || now - it->accepted_at < options_.unauthorised_grace) continue;
+            if (oldest == connections_.end() || it->accepted_at < oldest->accepted_at) oldest = it;
+        }
+        if (oldest == connections_.end()) return false;
+        oldest->dropped = true;
+        if (oldest->socket) shut_down_socket(oldest->socket.get());  // wakes its blocked read or send
+        evicted.splice(evicted.end(), connections_, oldest);
+    }
+    evicted.clear();  // joins the handler, which gives the slot back as it ends
+    return true;
+}
+
 void IpcServer::serve(Connection& connection) {
     int socket = connection.socket.get();  // stays open until finish() below
     (void)set_receive_timeout(socket, options_.idle_timeout);
+    (void)set_send_timeout(socket, options_.reply_send_timeout);
     LineReader reader(socket, options_.byte_budget);
     while (std::optional<std::string> line = reader.read_line()) {
-        if (!begin_request()) break;
+        if (connection.dropped || !begin_request()) break;
         LineOutcome outcome = handle_ipc_line(*line, token_, instance_, delayed_exit_);
-        const bool sent = !outcome.reply || send_all(socket, to_reply_line(*outcome.reply));
-        end_request();
+        if (outcome.authorised) connection.authorised = true;
+        end_request(outcome.reply.has_value());
+        if (!outcome.reply) break;  // a line that gets no reply always ends the connection
+        const bool sent = send_all(socket, to_reply_line(*outcome.reply));
+        end_reply();
         if (!sent || !outcome.keep_open) break;
     }
     finish(connection);
@@ -106,18 +130,46 @@ bool IpcServer::begin_request() {
     return true;
 }
 
-void IpcServer::end_request() {
+void IpcServer::end_request(bool replying) {
     {
         std::lock_guard lock(requests_mutex_);
         --requests_in_progress_;
+        if (replying) ++replies_in_progress_;
     }
     requests_done_.notify_all();
 }
 
-void IpcServer::finish_replies() {
+void IpcServer::end_reply() {
+    {
+        std::lock_guard lock(requests_mutex_);
+        --replies_in_progress_;
+    }
+    requests_done_.notify_all();
+}
+
+void IpcServer::stop_requests() {
     std::unique_lock lock(requests_mutex_);
     replies_finished_ = true;
     requests_done_.wait(lock, [this] { return requests_in_progress_ == 0; });
+}
+
+void IpcServer::finish_replies() {
+    stop_requests();
+    std::unique_lock lock(requests_mutex_);
+    const auto written = [this] { return replies_in_progress_ == 0; };
+    if (requests_done_.wait_for(lock, options_.reply_send_timeout, written)) return;
+    lock.unlock();
+    drop_live_connections();  // a send blocked on a client that does not read fails at once
+    lock.lock();
+    requests_done_.wait(lock, written);
+}
+
+void IpcServer::drop_live_connections() {
+    std::lock_guard lock(mutex_);
+    for (Connection& connection : connections_) {
+        connection.dropped = true;
+        if (connection.socket) shut_down_socket(connection.socket.get());  // wakes the blocked recv or send
+    }
 }
 
 void IpcServer::finish(Connection& connection) {

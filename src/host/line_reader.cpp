@@ -13,6 +13,7 @@ bool LineReader::fill() {
     std::ptrdiff_t count = receive_some(socket_, chunk, std::min(budget_, sizeof chunk));
     if (count <= 0) {
         ended_ = true;
+        failed_ = count < 0;
         return false;
     }
     budget_ -= static_cast<std::size_t>(count);
@@ -32,6 +33,7 @@ std::optional<std::string> LineReader::read_line() {
         searched = buffered_.size();
         if (!fill()) break;
     }
+    if (failed_) buffered_.clear();
     if (buffered_.empty()) return std::nullopt;
     return std::exchange(buffered_, std::string());
 }

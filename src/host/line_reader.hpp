@@ -14,8 +14,10 @@ public:
 
     LineReader(int socket, std::size_t budget) : socket_(socket), budget_(budget) {}
 
-    // The next line with its line feed, or the bytes before the end of the data without one.
-    // Nothing at the end of the data, on a read error or on the receive time-out.
+    // The next line with its line feed, or the bytes before the end of the data (the peer closed
+    // its side, or the budget is spent) without one. Nothing at the end of the data, and nothing on
+    // a read error or the receive time-out, even when part of a line had arrived: a line cut short
+    // by an error is never taken for a whole one.
     std::optional<std::string> read_line();
 
 private:
@@ -25,6 +27,7 @@ private:
     std::size_t budget_;
     std::string buffered_;
     bool ended_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace qvn

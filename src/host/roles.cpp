@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "host/extension_ids.hpp"
+#include "integration/extension_ids.hpp"
 #include "host/http_address.hpp"
 
 namespace qvn {
@@ -15,7 +15,7 @@ bool has_argument(std::span<const std::string> arguments, std::string_view wante
 }
 
 bool names_browser_extension(const std::string& argument) {
-    return argument.starts_with(chrome_extension_origin_prefix) || argument == firefox_extension_id;
+    return argument.starts_with(chrome_extension_origin_prefix) || argument == FIREFOX_ADDON_ID;
 }
 
 bool names_an_installer(const std::filesystem::path& executable) {

@@ -117,8 +117,15 @@ bool scan_nanoseconds(Scanner& scan, int& nanos) {
 
 }  // namespace
 
-std::string format_date_time(DateTime instant) {
-    const std::int64_t total = instant.time_since_epoch().count();
+DateTime::DateTime(Instant at) : instant(at) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(at).time_since_epoch().count();
+    if (const std::optional<LocalTime> local = local_time_at(seconds)) {
+        utc_offset = std::chrono::seconds(local->utc_offset_seconds);
+    }
+}
+
+std::string format_date_time(DateTime value) {
+    const std::int64_t total = value.instant.time_since_epoch().count();
     std::int64_t seconds = total / kNanosPerSecond;
     std::int64_t nanos = total % kNanosPerSecond;
     if (nanos < 0) nanos += kNanosPerSecond, --seconds;
@@ -175,7 +182,7 @@ Result<DateTime> parse_date_time(std::string_view text) {
     if (__builtin_mul_overflow(seconds, kNanosPerSecond, &total) || __builtin_add_overflow(total, nanos, &total)) {
         return fail(std::string(kOutOfRange));
     }
-    return DateTime(std::chrono::nanoseconds(total));
+    return DateTime(DateTime::Instant(std::chrono::nanoseconds(total)), std::chrono::seconds(offset));
 }
 
 }  // namespace qvn

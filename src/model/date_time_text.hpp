@@ -1,5 +1,6 @@
 #pragma once
-// Date-times as RFC 3339 text: written in the local time zone, read with any offset.
+// Date-times as RFC 3339 text: written in the local time zone, read with any offset, which the
+// value keeps for showing it.
 
 #include <string>
 #include <string_view>
@@ -11,9 +12,9 @@ namespace qvn {
 
 // YYYY-MM-DDTHH:MM:SS, a fraction of 3, 6 or 9 digits only when the nanoseconds are not zero,
 // then "Z" when the local offset is zero, else +HH:MM or -HH:MM.
-std::string format_date_time(DateTime instant);
+std::string format_date_time(DateTime value);
 
-// The instant of an RFC 3339 date-time with an offset. The error is one of the date-time
+// The instant of an RFC 3339 date-time with its offset. The error is one of the date-time
 // messages ("input contains invalid characters", "premature end of input", "trailing input",
 // "input is out of range", ...).
 Result<DateTime> parse_date_time(std::string_view text);

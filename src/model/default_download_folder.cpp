@@ -30,15 +30,20 @@ std::optional<std::string> unquote(std::string_view word) {
 
 std::optional<std::filesystem::path> xdg_download_folder(std::string_view user_dirs,
                                                          const std::filesystem::path& home) {
+    return xdg_user_folder(user_dirs, "XDG_DOWNLOAD_DIR", home);
+}
+
+std::optional<std::filesystem::path> xdg_user_folder(std::string_view user_dirs, std::string_view variable,
+                                                     const std::filesystem::path& home) {
+    const std::string key = std::string(variable) + "=";
     std::optional<std::filesystem::path> found;
     while (!user_dirs.empty()) {
         const auto end = user_dirs.find('\n');
         const std::string_view line = trim(user_dirs.substr(0, end));
         user_dirs = end == std::string_view::npos ? std::string_view{} : user_dirs.substr(end + 1);
 
-        constexpr std::string_view kKey = "XDG_DOWNLOAD_DIR=";
-        if (line.substr(0, kKey.size()) != kKey) continue;
-        const std::optional<std::string> value = unquote(trim(line.substr(kKey.size())));
+        if (line.substr(0, key.size()) != key) continue;
+        const std::optional<std::string> value = unquote(trim(line.substr(key.size())));
         if (!value) continue;
         const std::string_view text = *value;
         if (text == "$HOME" || text == "$HOME/") {
@@ -63,16 +68,20 @@ std::filesystem::path choose_download_folder(const DownloadFolderSources& source
     return sources.current_folder.value_or(std::filesystem::path{});
 }
 
+std::optional<std::string> read_user_dirs_file(const std::filesystem::path& home) {
+    std::filesystem::path config_home = home / ".config";
+    if (auto variable = environment_variable("XDG_CONFIG_HOME"); variable && !variable->empty() &&
+                                                                 variable->front() == '/') {
+        config_home = *variable;
+    }
+    return read_whole_file(config_home / "user-dirs.dirs");
+}
+
 std::filesystem::path default_download_folder() {
     DownloadFolderSources sources;
     sources.home = home_folder();
     if (sources.home) {
-        std::filesystem::path config_home = *sources.home / ".config";
-        if (auto variable = environment_variable("XDG_CONFIG_HOME"); variable && !variable->empty() &&
-                                                                     variable->front() == '/') {
-            config_home = *variable;
-        }
-        sources.user_dirs = read_whole_file(config_home / "user-dirs.dirs");
+        sources.user_dirs = read_user_dirs_file(*sources.home);
     } else {
         sources.current_folder = current_folder();
     }

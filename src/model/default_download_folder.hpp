@@ -24,6 +24,14 @@ std::filesystem::path choose_download_folder(const DownloadFolderSources& source
 std::optional<std::filesystem::path> xdg_download_folder(std::string_view user_dirs,
                                                          const std::filesystem::path& home);
 
+// The folder that `variable` (XDG_DESKTOP_DIR, XDG_DOWNLOAD_DIR, ...) names in the text of a
+// user-dirs.dirs file, with $HOME expanded; nothing when the line is missing or unusable.
+std::optional<std::filesystem::path> xdg_user_folder(std::string_view user_dirs, std::string_view variable,
+                                                     const std::filesystem::path& home);
+
+// The text of ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs, when it can be read.
+std::optional<std::string> read_user_dirs_file(const std::filesystem::path& home);
+
 // Gathers the sources from the environment and the file system, then chooses.
 std::filesystem::path default_download_folder();
 

@@ -14,8 +14,23 @@
 
 namespace qvn {
 
-// An instant with nanosecond precision; written in the local time zone.
-using DateTime = std::chrono::sys_time<std::chrono::nanoseconds>;
+// An instant with nanosecond precision and the UTC offset it is shown in: the local offset when
+// it was recorded, or the offset its stored text carries. Written in the local time zone. Two
+// date-times are equal when they name the same instant, whatever their offsets.
+struct DateTime {
+    using duration = std::chrono::nanoseconds;
+    using Instant = std::chrono::sys_time<duration>;
+
+    DateTime() = default;
+    // In the local offset of that instant.
+    DateTime(Instant at);  // NOLINT(google-explicit-constructor): a recorded time is one of these
+    DateTime(Instant at, std::chrono::seconds offset) : instant(at), utc_offset(offset) {}
+
+    Instant instant{};
+    std::chrono::seconds utc_offset{0};  // local time minus UTC
+
+    bool operator==(const DateTime& other) const { return instant == other.instant; }
+};
 
 // One byte range of the plan; `end` is exclusive.
 struct Segment {
@@ -65,6 +80,9 @@ struct Download {
     std::uint64_t active_ms = 0;
     std::optional<MediaSpec> media;
     bool sched_paused = false;
+    // What identifies the version of the file whose bytes the part file holds: the first answer's
+    // strong ETag (with its quotes), else its Last-Modified date. Later ranges must come from it.
+    std::optional<std::string> validator;
 
     // Live fields: kept in memory, never written, empty after a read.
     std::vector<std::pair<std::string, std::uint64_t>> network_bytes;

@@ -7,6 +7,7 @@
 #include "model/enum_names.hpp"
 #include "model/json_record.hpp"
 #include "model/json_write.hpp"
+#include "model/path_json.hpp"
 
 namespace qvn {
 namespace {
@@ -28,13 +29,6 @@ bool read_date_time(JsonReader& in, DateTime& out) {
         out = *parsed;
         return std::nullopt;
     });
-}
-
-bool read_path(JsonReader& in, std::filesystem::path& out) {
-    std::string text;
-    if (!in.read_string(text, "path string")) return false;
-    out = std::move(text);
-    return true;
 }
 
 bool read_optional_text(JsonReader& in, std::optional<std::string>& out) {
@@ -82,7 +76,7 @@ Result<T> read_as_result(JsonReader& in, bool (*read)(JsonReader&, T&)) {
 bool read_download(JsonReader& in, Download& out) {
     using D = Download;
     using R = FieldRule;
-    static constexpr std::array<JsonField<D>, 22> kFields = {{
+    static constexpr std::array<JsonField<D>, 24> kFields = {{
         {"id", R::Required, [](JsonReader& in, D& d) { return read_u64(in, d.id); }},
         {"url", R::Required, [](JsonReader& in, D& d) { return read_json_text(in, d.url); }},
         {"referrer", R::Defaulted, [](JsonReader& in, D& d) { return read_optional_text(in, d.referrer); }},
@@ -90,7 +84,7 @@ bool read_download(JsonReader& in, Download& out) {
         {"user_agent", R::Defaulted, [](JsonReader& in, D& d) { return read_optional_text(in, d.user_agent); }},
         {"file_name", R::Required, [](JsonReader& in, D& d) { return read_json_text(in, d.file_name); }},
         {"name_locked", R::Defaulted, [](JsonReader& in, D& d) { return in.read_bool(d.name_locked); }},
-        {"dir", R::Required, [](JsonReader& in, D& d) { return read_path(in, d.dir); }},
+        {"dir", R::Required, [](JsonReader& in, D& d) { return read_json_path(in, d.dir); }},
         {"category", R::Required, [](JsonReader& in, D& d) { return read_enum(in, d.category, kCategoryNames); }},
         {"total", R::OptionalInObject, [](JsonReader& in, D& d) { return read_json_optional(in, d.total, read_u64); }},
         {"downloaded", R::Required, [](JsonReader& in, D& d) { return read_u64(in, d.downloaded); }},
@@ -106,6 +100,8 @@ bool read_download(JsonReader& in, Download& out) {
         {"active_ms", R::Defaulted, [](JsonReader& in, D& d) { return read_u64(in, d.active_ms); }},
         {"media", R::Defaulted, [](JsonReader& in, D& d) { return read_json_optional(in, d.media, read_media_spec); }},
         {"sched_paused", R::Defaulted, [](JsonReader& in, D& d) { return in.read_bool(d.sched_paused); }},
+        {"validator", R::ObjectOnly, [](JsonReader& in, D& d) { return read_optional_text(in, d.validator); }},
+        {"dir_bytes", R::ObjectOnly, [](JsonReader& in, D& d) { return read_json_path_bytes(in, d.dir); }},
     }};
     out = Download{};
     return read_record(in, "Download", kFields, out);
@@ -154,7 +150,7 @@ void write_download_json(const Download& d, std::string& out) {
     object.optional_string("user_agent", d.user_agent);
     object.string("file_name", d.file_name);
     object.boolean("name_locked", d.name_locked);
-    object.path("dir", d.dir);
+    write_json_path(object, "dir", d.dir);
     object.string("category", category_name(d.category));
     object.optional_number("total", d.total);
     object.number("downloaded", d.downloaded);
@@ -177,6 +173,7 @@ void write_download_json(const Download& d, std::string& out) {
         object.key("media") += "null";
     }
     object.boolean("sched_paused", d.sched_paused);
+    object.optional_string("validator", d.validator);
 }
 
 std::vector<Download> clone_downloads(const std::vector<Download>& downloads) { return downloads; }

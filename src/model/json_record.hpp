@@ -21,6 +21,8 @@ enum class FieldRule {
     Required,          // a missing key or a short array fails
     Defaulted,         // a missing key or a short array keeps the record's default
     OptionalInObject,  // a missing key means none; a short array fails
+    ObjectOnly,        // a later addition of the object form: a missing key keeps the default, and
+                       // the array form, whose length is fixed, has no element for it (table end only)
 };
 
 template <class Record>
@@ -58,14 +60,16 @@ bool read_record(JsonReader& in, std::string_view name, const std::array<JsonFie
         return true;
     };
     const auto read_array = [&](JsonReader::SeqAccess& seq) {
-        for (std::size_t index = 0; index < N; ++index) {
+        std::size_t elements = N;
+        while (elements > 0 && fields[elements - 1].rule == FieldRule::ObjectOnly) --elements;
+        for (std::size_t index = 0; index < elements; ++index) {
             bool has_element = false;
             if (!seq.next_element(has_element)) return false;
             if (has_element) {
                 if (!fields[index].read(in, out)) return false;
             } else if (fields[index].rule != FieldRule::Defaulted) {
                 return in.fail(invalid_length_message(index, "struct " + std::string(name) + " with " +
-                                                                 std::to_string(N) + " elements"));
+                                                                 std::to_string(elements) + " elements"));
             }
         }
         return true;

@@ -7,6 +7,7 @@
 #include "model/float_text.hpp"
 #include "model/json_record.hpp"
 #include "model/json_write.hpp"
+#include "model/path_json.hpp"
 
 namespace qvn {
 namespace {
@@ -47,14 +48,8 @@ Settings make_default_settings() {
 bool read_settings(JsonReader& in, Settings& out) {
     using S = Settings;
     using R = FieldRule;
-    static constexpr std::array<JsonField<S>, 23> kFields = {{
-        {"download_dir", R::Defaulted,
-         [](JsonReader& in, S& s) {
-             std::string text;
-             if (!in.read_string(text, "path string")) return false;
-             s.download_dir = std::move(text);
-             return true;
-         }},
+    static constexpr std::array<JsonField<S>, 24> kFields = {{
+        {"download_dir", R::Defaulted, [](JsonReader& in, S& s) { return read_json_path(in, s.download_dir); }},
         {"category_folders", R::Defaulted, [](JsonReader& in, S& s) { return in.read_bool(s.category_folders); }},
         {"max_concurrent", R::Defaulted,
          [](JsonReader& in, S& s) { return read_json_unsigned(in, s.max_concurrent, "usize"); }},
@@ -82,6 +77,8 @@ bool read_settings(JsonReader& in, Settings& out) {
         {"bond_networks", R::Defaulted, [](JsonReader& in, S& s) { return in.read_bool(s.bond_networks); }},
         {"networks", R::Defaulted, [](JsonReader& in, S& s) { return read_json_list(in, s.networks, read_json_text); }},
         {"user_agent", R::Defaulted, [](JsonReader& in, S& s) { return read_json_text(in, s.user_agent); }},
+        {"download_dir_bytes", R::ObjectOnly,
+         [](JsonReader& in, S& s) { return read_json_path_bytes(in, s.download_dir); }},
     }};
     out = make_default_settings();
     return read_record(in, "Settings", kFields, out);
@@ -111,7 +108,7 @@ void write_schedule_json(const Schedule& schedule, std::string& out) {
 
 void write_settings_json(const Settings& s, std::string& out) {
     JsonObjectWriter object(out);
-    object.path("download_dir", s.download_dir);
+    write_json_path(object, "download_dir", s.download_dir);
     object.boolean("category_folders", s.category_folders);
     object.number("max_concurrent", s.max_concurrent);
     object.number("connections", s.connections);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "model/persisted.hpp"
+#include "platform/result.hpp"
 
 namespace qvn {
 
@@ -18,9 +19,10 @@ public:
 
     // Writes the snapshot numbered `generation` unless the file already holds that one or a newer
     // one. The text goes to "state.json.tmp" (mode 0600), is flushed to disk and renamed over
-    // "state.json", then the folder is flushed. Failures are dropped: the old file stays and the
-    // next snapshot is written normally. Safe to call from several threads at once.
-    void save(std::uint64_t generation, const Persisted& snapshot);
+    // "state.json", then the folder is flushed. On a failure the old file stays, the error holds
+    // the system's reason, and the next snapshot is written normally. Skipping an older snapshot
+    // counts as success. Safe to call from several threads at once.
+    Result<void> save(std::uint64_t generation, const Persisted& snapshot);
 
     // The generation the file now holds; 0 before the first successful save.
     std::uint64_t last_saved_generation() const;

@@ -96,6 +96,11 @@ bool set_receive_timeout(int socket, std::chrono::milliseconds timeout) {
     return ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) == 0;
 }
 
+bool set_send_timeout(int socket, std::chrono::milliseconds timeout) {
+    timeval value = to_timeval(timeout);
+    return ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) == 0;
+}
+
 bool send_all(int socket, std::string_view data) {
     while (!data.empty()) {
         ssize_t sent = ::send(socket, data.data(), data.size(), MSG_NOSIGNAL);

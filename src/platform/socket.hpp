@@ -34,7 +34,10 @@ Result<UniqueFd> connect_to_loopback(std::uint16_t port, std::chrono::millisecon
 // Sets SO_RCVTIMEO; a zero time-out means "wait for ever".
 bool set_receive_timeout(int socket, std::chrono::milliseconds timeout);
 
-// Sends all of `data`; false on any error (the peer gone included).
+// Sets SO_SNDTIMEO: a send that cannot go on for this long fails; zero means "wait for ever".
+bool set_send_timeout(int socket, std::chrono::milliseconds timeout);
+
+// Sends all of `data`; false on any error (the peer gone or the send time-out included).
 bool send_all(int socket, std::string_view data);
 
 // One recv: the number of bytes read, 0 at the end of the data, -1 on an error or time-out.

@@ -14,3 +14,18 @@ std::string system_error_text(int error_number) {
 }
 
 }  // namespace qvn
+
+namespace qvn {
+
+std::string os_error_text(int error_number) {
+    return system_error_text(error_number) + " (os error " + std::to_string(error_number) + ")";
+}
+
+std::string os_error_text(const std::error_code& error) {
+    if (error.category() == std::system_category() || error.category() == std::generic_category()) {
+        return os_error_text(error.value());
+    }
+    return error.message();
+}
+
+}  // namespace qvn

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "imgui.h"
 #include "stb_truetype.h"
@@ -21,22 +22,16 @@ constexpr std::array<FamilyBake, 4> kBakes{{
     {kMonospaceFamily, 12.0f},
 }};
 
-// Latin with its extensions, Greek, Cyrillic, punctuation, currency, arrows and shapes.
-constexpr std::array<ImWchar, 21> kMainRanges{0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x1E00,
-                                              0x1EFF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100, 0x21FF,
-                                              0x2200, 0x22FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
-
-// What the fallbacks add: the scripts from Hebrew to the Indic ones, and CJK punctuation, kana
-// and the common ideographs (the whole CJK block would make the atlas too large).
-const ImWchar* fallback_ranges(ImFontAtlas& atlas) {
-    static const std::vector<ImWchar> ranges = [&atlas] {
-        std::vector<ImWchar> r{0x0590, 0x1DFF};
-        const ImWchar* cjk = atlas.GetGlyphRangesChineseSimplifiedCommon();
-        for (; *cjk != 0; ++cjk) r.push_back(*cjk);
-        r.push_back(0);
-        return r;
-    }();
-    return ranges.data();
+// What the fallbacks bring even before a text asks for it: the scripts from Hebrew to the Indic
+// ones, and CJK punctuation, kana and the common ideographs (the whole CJK block would make the
+// atlas too large).
+CodepointSet fallback_scripts(ImFontAtlas& atlas) {
+    CodepointSet scripts;
+    for (char32_t c = 0x0590; c <= 0x1DFF; ++c) scripts.insert(c);
+    for (const ImWchar* r = atlas.GetGlyphRangesChineseSimplifiedCommon(); r[0] != 0; r += 2) {
+        for (char32_t c = r[0]; c <= r[1]; ++c) scripts.insert(c);
+    }
+    return scripts;
 }
 
 // Line height per em of a font file: the toolkit sizes fonts by line height, the program by em.
@@ -68,10 +63,91 @@ ImFont* add_font(ImFontAtlas& atlas, const FontData& data, float em_pixels, bool
 
 }  // namespace
 
+FontSet::FontSet() : fallback_paths_(system_fallback_font_paths()) {}
+
 void FontSet::install(ImFontAtlas& atlas, FontDefinitions defs, float pixels_per_point) {
+    set_definitions(std::move(defs));
+    (void)take_new_characters();
+    build(atlas, pixels_per_point);
+}
+
+void FontSet::set_definitions(FontDefinitions defs) {
+    defs_ = std::move(defs);
+    coverage_.clear();
+    for (const auto& [name, data] : defs_.font_data) coverage_[name] = font_coverage(data.bytes);
+    inter_.clear();
+    for (const FamilyBake& bake : kBakes) {
+        const std::vector<std::string>& names = defs_.family(bake.family);
+        if (bake.family == std::string_view(kMonospaceFamily) || names.empty()) continue;
+        if (const auto it = coverage_.find(names.front()); it != coverage_.end()) inter_.insert_all(it->second);
+    }
+    fallbacks_tried_ = has_fallbacks();
+    extra_.clear();
+    unresolved_.clear();
+    for (char32_t c : noted_.characters()) {
+        if (!inter_.contains(c)) unresolved_.insert(c);
+    }
+}
+
+bool FontSet::note_text(std::string_view utf8) {
+    bool waiting = false;
+    for_each_code_point(utf8, [&](char32_t c) {
+        if (c > kLastDrawableCharacter) c = kReplacementCharacter;  // what the toolkit draws for it
+        if (noted_.contains(c)) return;
+        noted_.insert(c);
+        if (inter_.contains(c)) return;
+        unresolved_.insert(c);
+        waiting = true;
+    });
+    return waiting;
+}
+
+bool FontSet::covered_by_a_font(char32_t c) const {
+    for (const auto& [name, covered] : coverage_) {
+        if (covered.contains(c)) return true;
+    }
+    return false;
+}
+
+bool FontSet::take_new_characters() {
+    if (unresolved_.empty()) return false;
+    const std::vector<char32_t> waiting = unresolved_.characters();
+    unresolved_.clear();
+    bool changed = false;
+    std::vector<char32_t> missing;
+    for (char32_t c : waiting) {
+        if (covered_by_a_font(c)) {
+            extra_.insert(c);
+            changed = true;
+        } else {
+            missing.push_back(c);
+        }
+    }
+    if (missing.empty() || fallbacks_tried_) return changed;
+    fallbacks_tried_ = true;
+    add_system_fallbacks(defs_, fallback_paths_);
+    for (const auto& [name, data] : defs_.font_data) {
+        if (!coverage_.contains(name)) coverage_[name] = font_coverage(data.bytes);
+    }
+    for (char32_t c : missing) {
+        if (covered_by_a_font(c)) {
+            extra_.insert(c);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void FontSet::build(ImFontAtlas& atlas, float pixels_per_point) {
+    static_assert(std::is_same_v<ImWchar, std::uint16_t>, "the atlas takes 16-bit characters");
     atlas.Clear();
     baked_.clear();
-    defs_ = std::move(defs);
+    CodepointSet wanted;
+    wanted.insert_all(inter_);
+    wanted.insert_all(extra_);
+    ranges_ = wanted.ranges();
+    wanted.insert_all(fallback_scripts(atlas));
+    fallback_ranges_ = wanted.ranges();
     for (const FamilyBake& bake : kBakes) {
         const std::vector<std::string>& names = defs_.family(bake.family);
         ImFont* font = nullptr;
@@ -80,7 +156,8 @@ void FontSet::install(ImFontAtlas& atlas, FontDefinitions defs, float pixels_per
             const auto it = defs_.font_data.find(name);
             if (it == defs_.font_data.end()) continue;
             const bool first = font == nullptr;
-            const ImWchar* ranges = name.starts_with("fallback-") ? fallback_ranges(atlas) : kMainRanges.data();
+            // Each later font adds only what the fonts before it lack.
+            const ImWchar* ranges = name.starts_with("fallback-") ? fallback_ranges_.data() : ranges_.data();
             ImFont* added = add_font(atlas, it->second, bake.em_size * pixels_per_point, !first, ranges);
             if (first) {
                 font = added;
@@ -95,6 +172,7 @@ void FontSet::install(ImFontAtlas& atlas, FontDefinitions defs, float pixels_per
         baked_.push_back({bake.family, font, ratio});
     }
     atlas.Build();
+    ++build_count_;
 }
 
 FontRef FontSet::get(std::string_view family, float size) const {

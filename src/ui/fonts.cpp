@@ -4,6 +4,7 @@
 
 #include "platform/whole_file.hpp"
 #include "ui/embedded_fonts.hpp"
+#include "ui/font_coverage.hpp"
 
 namespace qvn {
 
@@ -45,6 +46,21 @@ std::shared_ptr<const std::vector<std::uint8_t>> read_font_file(const std::files
 
 }  // namespace
 
+void add_system_fallbacks(FontDefinitions& defs, std::span<const std::filesystem::path> fallback_paths) {
+    std::vector<std::string> fallbacks;
+    for (std::size_t i = 0; i < fallback_paths.size(); ++i) {
+        auto bytes = read_font_file(fallback_paths[i]);
+        if (!bytes) continue;
+        std::string name = fmt::format("fallback-{}", i);
+        defs.font_data[name] = FontData{std::span<const std::uint8_t>(*bytes), bytes};
+        fallbacks.push_back(std::move(name));
+    }
+    for (const char* family : {kProportionalFamily, kBoldFamily, kDisplayFamily}) {
+        std::vector<std::string>& list = defs.families[family];
+        list.insert(list.end(), fallbacks.begin(), fallbacks.end());
+    }
+}
+
 FontDefinitions build_font_definitions(bool load_system_fallbacks,
                                        std::span<const std::filesystem::path> fallback_paths) {
     FontDefinitions defs = default_font_definitions();
@@ -54,20 +70,10 @@ FontDefinitions build_font_definitions(bool load_system_fallbacks,
     defs.font_data["inter-semibold"] = FontData{inter_semibold_font(), nullptr};
     defs.font_data["inter-display"] = FontData{inter_display_semibold_font(), nullptr};
 
-    std::vector<std::string> fallbacks;
-    if (load_system_fallbacks) {
-        for (std::size_t i = 0; i < fallback_paths.size(); ++i) {
-            auto bytes = read_font_file(fallback_paths[i]);
-            if (!bytes) continue;
-            std::string name = fmt::format("fallback-{}", i);
-            defs.font_data[name] = FontData{std::span<const std::uint8_t>(*bytes), bytes};
-            fallbacks.push_back(std::move(name));
-        }
-    }
-
-    defs.families[kProportionalFamily] = font_family_list("inter", defaults, fallbacks);
-    defs.families[kBoldFamily] = font_family_list("inter-semibold", defaults, fallbacks);
-    defs.families[kDisplayFamily] = font_family_list("inter-display", defaults, fallbacks);
+    defs.families[kProportionalFamily] = font_family_list("inter", defaults, {});
+    defs.families[kBoldFamily] = font_family_list("inter-semibold", defaults, {});
+    defs.families[kDisplayFamily] = font_family_list("inter-display", defaults, {});
+    if (load_system_fallbacks) add_system_fallbacks(defs, fallback_paths);
     return defs;
 }
 
@@ -77,28 +83,11 @@ FontDefinitions build_font_definitions(bool load_system_fallbacks) {
 }
 
 bool text_needs_fallback_fonts(std::string_view utf8) {
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::uint32_t cp = lead;
-        std::size_t extra = 0;
-        if (lead >= 0xf0) {
-            cp = lead & 0x07u;
-            extra = 3;
-        } else if (lead >= 0xe0) {
-            cp = lead & 0x0fu;
-            extra = 2;
-        } else if (lead >= 0xc0) {
-            cp = lead & 0x1fu;
-            extra = 1;
-        }
-        ++i;
-        for (std::size_t k = 0; k < extra && i < utf8.size(); ++k, ++i) {
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3fu);
-        }
-        if ((cp >= 0x0590 && cp <= 0x1dff) || (cp >= 0x2e80 && cp <= 0xffef) || cp >= 0x20000) return true;
-    }
-    return false;
+    bool needs = false;
+    for_each_code_point(utf8, [&needs](char32_t cp) {
+        needs = needs || (cp >= 0x0590 && cp <= 0x1dff) || (cp >= 0x2e80 && cp <= 0xffef) || cp >= 0x20000;
+    });
+    return needs;
 }
 
 }  // namespace qvn

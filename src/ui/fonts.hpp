@@ -50,6 +50,10 @@ FontDefinitions build_font_definitions(bool load_system_fallbacks,
                                        std::span<const std::filesystem::path> fallback_paths);
 FontDefinitions build_font_definitions(bool load_system_fallbacks);
 
+// Adds the readable files of `fallback_paths` as "fallback-{position}" at the end of the
+// proportional, "bold" and "display" families; unreadable files are skipped.
+void add_system_fallbacks(FontDefinitions& defs, std::span<const std::filesystem::path> fallback_paths);
+
 // True when the text holds a character that Inter does not cover: U+0590..U+1DFF,
 // U+2E80..U+FFEF or U+20000 and above.
 bool text_needs_fallback_fonts(std::string_view utf8);

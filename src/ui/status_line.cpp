@@ -51,15 +51,16 @@ std::string paused_line(const Download& d) {
     return fmt::format("Paused{}{}", kSeparator, sizes_text(d));
 }
 
-// "%b %e, %H:%M" in local time, the zone the value was recorded in.
+// "%b %e, %H:%M" in the offset the value carries: the wall-clock time where it was recorded, even
+// after a change of the time zone or with a state file written elsewhere.
 std::string finish_date(const std::optional<DateTime>& finished) {
     if (!finished) return {};
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(*finished));
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) return {};
+    const auto wall = std::chrono::floor<std::chrono::seconds>(finished->instant) + finished->utc_offset;
+    const std::time_t seconds = static_cast<std::time_t>(wall.time_since_epoch().count());
+    std::tm shown{};
+    if (gmtime_r(&seconds, &shown) == nullptr) return {};
     char text[64];
-    const std::size_t length = std::strftime(text, sizeof text, "%b %e, %H:%M", &local);
+    const std::size_t length = std::strftime(text, sizeof text, "%b %e, %H:%M", &shown);
     return std::string(text, length);
 }
 

@@ -61,6 +61,7 @@ std::vector<std::uint8_t> unpremultiply_pixels(std::span<const std::uint8_t> pre
 TextureHandle TextureStore::upload_premultiplied(const std::string&, int width, int height,
                                                  const std::uint8_t* premultiplied_rgba) {
     if (width <= 0 || height <= 0 || premultiplied_rgba == nullptr) return 0;
+    if (without_graphics_) return next_fake_handle_++;
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     const std::vector<std::uint8_t> straight = unpremultiply_pixels({premultiplied_rgba, bytes});
     Texture& texture = textures_.emplace_back(upload_texture(width, height, straight.data()));

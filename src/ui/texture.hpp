@@ -49,9 +49,14 @@ public:
                                        const std::uint8_t* premultiplied_rgba);
     TextureUpload upload_function();
     void clear() { textures_.clear(); }
+    // For a context without a graphics context (the headless harness): uploads only hand out
+    // distinct handles.
+    void set_without_graphics(bool without) { without_graphics_ = without; }
 
 private:
     std::vector<Texture> textures_;
+    bool without_graphics_ = false;
+    TextureHandle next_fake_handle_ = 1;
 };
 
 }  // namespace qvn

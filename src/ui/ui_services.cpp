@@ -19,11 +19,18 @@ void UiServices::set_zoom(float factor) {
     fonts_dirty_ = true;
 }
 
+void UiServices::note_text(std::string_view utf8) {
+    if (fonts.note_text(utf8)) repaint.request_repaint();
+}
+
 bool UiServices::apply_pending_fonts(ImFontAtlas& atlas) {
+    if (pending_fonts_) {
+        fonts.set_definitions(std::move(*pending_fonts_));
+        pending_fonts_.reset();
+    }
+    if (fonts.take_new_characters()) fonts_dirty_ = true;
     if (!fonts_dirty_) return false;
-    FontDefinitions defs = pending_fonts_ ? std::move(*pending_fonts_) : fonts.definitions();
-    pending_fonts_.reset();
-    fonts.install(atlas, std::move(defs), pixels_per_point);
+    fonts.build(atlas, pixels_per_point);
     fonts_dirty_ = false;
     return true;
 }

@@ -5,11 +5,14 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string_view>
 
+#include "logo/app_icon.hpp"
 #include "ui/animation.hpp"
 #include "ui/font_set.hpp"
 #include "ui/repaint.hpp"
 #include "ui/texture.hpp"
+#include "ui/tiles/tile_icons.hpp"
 #include "ui/visuals.hpp"
 
 namespace qvn {
@@ -23,6 +26,8 @@ struct UiServices {
     AnimationStore animations;
     RepaintScheduler repaint;
     TextureStore textures;  // needs the window's graphics context to upload and release
+    AppIconCache app_icons;
+    TileTextureCache tiles;
     bool dark = false;               // the base theme in effect
     float pixels_per_point = 1.0f;   // the zoom factor
 
@@ -32,8 +37,12 @@ struct UiServices {
     // Font set and zoom changes take effect from the next frame on.
     void replace_fonts(FontDefinitions defs);
     void set_zoom(float factor);
-    // Called between frames: rebuilds the atlas when fonts or zoom changed; true when it did, so
-    // the renderer must upload the atlas again.
+    // For every text from outside the program that a frame shows (file names, addresses, errors,
+    // what the user typed or pasted): a character the atlas lacks is added from the next frame
+    // on, which this asks for. Cheap for characters seen before.
+    void note_text(std::string_view utf8);
+    // Called between frames: rebuilds the atlas when fonts or zoom changed or a noted character
+    // needs a glyph; true when it did, so the renderer must upload the atlas again.
     bool apply_pending_fonts(ImFontAtlas& atlas);
 
 private:

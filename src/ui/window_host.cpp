@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "imgui.h"
 #include "backends/imgui_impl_glfw.h"
 #include "backends/imgui_impl_opengl3.h"
+#include "ui/glfw_native_window.hpp"
 
 namespace qvn {
 namespace {
@@ -33,15 +35,38 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     host->glfw_ = acquire_glfw();
     if (!host->glfw_) return fail("Cannot open a window: no display");
 
+    glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
+    if (!options.window_class.empty()) {
+        glfwWindowHintString(GLFW_X11_CLASS_NAME, options.window_class.c_str());
+        glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.window_class.c_str());
+    }
     host->window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    glfwDefaultWindowHints();
     if (host->window_ == nullptr) return fail("Cannot open a window");
+    if (options.icon_size > 0 &&
+        options.icon_rgba.size() == static_cast<std::size_t>(options.icon_size) * options.icon_size * 4) {
+        GLFWimage icon{options.icon_size, options.icon_size, const_cast<unsigned char*>(options.icon_rgba.data())};
+        glfwSetWindowIcon(host->window_, 1, &icon);
+    }
+    if (options.centered) {
+        int x = 0, y = 0, width = 0, height = 0;
+        if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+            glfwGetMonitorWorkarea(monitor, &x, &y, &width, &height);
+            glfwSetWindowPos(host->window_, x + (width - options.width) / 2, y + (height - options.height) / 2);
+        }
+    }
     if (options.min_width > 0 || options.min_height > 0) {
         glfwSetWindowSizeLimits(host->window_, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
     }
+    host->native_ = std::make_unique<GlfwNativeWindow>(host->window_);
+    host->hold_close_requests_ = options.hold_close_requests;
+    glfwSetWindowUserPointer(host->window_, host.get());
+    glfwSetWindowCloseCallback(host->window_, &WindowHost::on_close_request);
     glfwMakeContextCurrent(host->window_);
     glfwSwapInterval(0);
 
@@ -102,6 +127,17 @@ std::function<void()> WindowHost::repaint_callback() {
 void WindowHost::request_screenshot(std::filesystem::path path) { screenshot_path_ = std::move(path); }
 
 void WindowHost::request_close() { close_requested_ = true; }
+
+void WindowHost::on_close_request(GLFWwindow* window) {
+    auto* host = static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+    if (host == nullptr || !host->hold_close_requests_) return;
+    // The frame decides: hide, ask, or let it through with request_close.
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    host->close_request_pending_ = true;
+    host->request_repaint();
+}
+
+bool WindowHost::take_close_request() { return std::exchange(close_request_pending_, false); }
 
 bool WindowHost::effective_dark() const {
     switch (theme_) {

@@ -49,14 +49,14 @@ TEST(ClipboardLinkTest, WatcherTakesLinksToFilesTorrentsAndVideoPages) {
 
 struct Poll {
     bool monitor_on;
-    ClipboardText text;
+    ClipboardRead text;
     std::optional<std::string> submitted;
 };
 
-ClipboardText text(std::string value) { return value; }
-ClipboardText no_text() { return fail(ClipboardReadError::NoText); }
-ClipboardText too_long() { return fail(ClipboardReadError::TooLong); }
-ClipboardText timed_out() { return fail(ClipboardReadError::TimedOut); }
+ClipboardRead text(std::string value) { return value; }
+ClipboardRead no_text() { return fail(ClipboardReadError::NoText); }
+ClipboardRead too_long() { return fail(ClipboardReadError::TooLong); }
+ClipboardRead timed_out() { return fail(ClipboardReadError::TimedOut); }
 
 void run_polls(const std::vector<Poll>& polls) {
     ClipboardWatch watch;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "host/desktop/clipboard_link.hpp"
+#include "ui/clipboard_read.hpp"
 #include "platform/x11/clipboard_reader.hpp"
 #include "support/virtual_display.hpp"
 #include "support/x_clipboard.hpp"
@@ -31,13 +31,13 @@ TEST_F(ClipboardReaderTest, ReadsTheTextThatAProgramPutThere) {
     EXPECT_EQ(read_clipboard_text(*reader_, 2s).error(), ClipboardReadError::NoText);  // nobody owns it yet
 
     ASSERT_TRUE(set_clipboard(display_.name(), "caf\u00e9 \u2713"));
-    const ClipboardText unicode = read_clipboard_text(*reader_, 5s);
+    const ClipboardRead unicode = read_clipboard_text(*reader_, 5s);
     ASSERT_TRUE(unicode);
     EXPECT_EQ(*unicode, "caf\u00e9 \u2713");
 
     // An owner that offers only STRING hands over Latin-1.
     ASSERT_TRUE(set_clipboard(display_.name(), "caf\xe9", "STRING"));
-    const ClipboardText latin1 = read_clipboard_text(*reader_, 5s);
+    const ClipboardRead latin1 = read_clipboard_text(*reader_, 5s);
     ASSERT_TRUE(latin1);
     EXPECT_EQ(*latin1, "caf\u00e9");
 }

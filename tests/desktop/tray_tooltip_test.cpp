@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/desktop/app_tray.hpp"
-#include "host/desktop/tray_tooltip.hpp"
+#include "ui/main_window/frame_rules.hpp"
 #include "logo/logo.hpp"
 
 namespace qvn {
@@ -29,18 +29,6 @@ TEST(TrayTooltipTest, CountsAndSpeedsOfActiveDownloads) {
         {{download(Status::Connecting, -50)}, "Quorvane \u00b7 1 downloading \u00b7 0 B/s"},
     };
     for (const auto& c : cases) EXPECT_EQ(tray_tooltip_text(c.downloads), c.text);
-}
-
-TEST(TrayTooltipTest, RenewedOnlyMoreThanTwoSecondsAfterTheLastTime) {
-    using std::chrono::milliseconds;
-    const TooltipSchedule::Clock::time_point created{std::chrono::seconds(100)};
-    TooltipSchedule schedule(created);
-    EXPECT_FALSE(schedule.due(created + milliseconds(1000)));
-    EXPECT_FALSE(schedule.due(created + milliseconds(2000)));
-    EXPECT_TRUE(schedule.due(created + milliseconds(2001)));
-    EXPECT_FALSE(schedule.due(created + milliseconds(3000)));
-    EXPECT_FALSE(schedule.due(created));  // before the last renewal: not yet
-    EXPECT_TRUE(schedule.due(created + milliseconds(4002)));
 }
 
 TEST(TrayIconImageTest, LogoPixelsAreAlphaRedGreenBlue) {

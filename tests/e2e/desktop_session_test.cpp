@@ -8,7 +8,6 @@
 #include "sandbox.hpp"
 #include "support/http_test_server.hpp"
 #include "support/private_session_bus.hpp"
-#include "support/scoped_env.hpp"
 #include "support/status_notifier_watcher_stand_in.hpp"
 #include "support/virtual_display.hpp"
 #include "support/wait_until.hpp"
@@ -45,12 +44,16 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
         ASSERT_FALSE(bus_.address().empty()) << "dbus-daemon did not start";
-        env_.set("DISPLAY", display_.name()).set("DBUS_SESSION_BUS_ADDRESS", bus_.address());
+        // The real program with its window, in this session.
+        sandbox_.set_environment("QVN_TEST_WINDOWLESS", "0");
+        sandbox_.set_environment("DISPLAY", display_.name());
+        sandbox_.set_environment("DBUS_SESSION_BUS_ADDRESS", bus_.address());
+        sandbox_.set_environment("LIBGL_ALWAYS_SOFTWARE", "1");
+        sandbox_.set_environment("LP_NUM_THREADS", "0");
     }
 
     test::VirtualDisplay display_;
     test::PrivateSessionBus bus_;
-    test::ScopedEnv env_;
     Sandbox sandbox_;
 };
 

@@ -84,6 +84,7 @@ enum class Ending { QuitRequest, Terminate, Interrupt };
 struct EndingCase {
     const char* name;
     Ending ending;
+    bool client_never_reads = false;  // a local client floods the instance and reads no reply
 };
 
 class OrderlyEnd : public testing::TestWithParam<EndingCase> {
@@ -109,6 +110,11 @@ TEST_P(OrderlyEnd, SavesRemovesItsPortFileAndExitsWithZero) {
     const auto endpoint = sandbox.endpoint();
     ASSERT_TRUE(endpoint);
     std::filesystem::remove(sandbox.data() / "state.json");  // only the final save brings it back
+    std::optional<test::IpcTestClient> greedy;
+    if (GetParam().client_never_reads) {
+        greedy.emplace(endpoint->port);  // no token needed to be answered
+        greedy->flood_without_reading();
+    }
 
     const auto reply = end(*instance, endpoint->port, endpoint->token);
     if (GetParam().ending == Ending::QuitRequest) {
@@ -135,7 +141,8 @@ TEST_P(OrderlyEnd, LeavesAPortFileThatAnotherInstanceWroteMeanwhile) {
 INSTANTIATE_TEST_SUITE_P(Endings, OrderlyEnd,
                          testing::Values(EndingCase{"QuitRequest", Ending::QuitRequest},
                                          EndingCase{"Sigterm", Ending::Terminate},
-                                         EndingCase{"Sigint", Ending::Interrupt}),
+                                         EndingCase{"Sigint", Ending::Interrupt},
+                                         EndingCase{"SigtermWhileAClientNeverReads", Ending::Terminate, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Instance, TwoStartsRacingOnOneDataFolderLeaveExactlyOneEngine) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/extension_ids.hpp"
+#include "integration/extension_ids.hpp"
 #include "sandbox.hpp"
 #include "support/http_test_server.hpp"
 #include "support/wait_until.hpp"
@@ -50,7 +50,7 @@ TEST(NativeHostProcess, AnswersPingItselfWithoutAnInstanceAndStartsNone) {
 TEST(NativeHostProcess, PassesPingToTheRunningInstance) {
     Sandbox sandbox;
     auto instance = sandbox.start_instance();
-    auto host = start_host(sandbox, std::string(firefox_extension_id));
+    auto host = start_host(sandbox, std::string(FIREFOX_ADDON_ID));
     ASSERT_TRUE(host->write_input(frame({{"type", "ping"}})));
     EXPECT_EQ(read_reply(*host), R"({"ok":true,"version":"0.3.0"})");
     ASSERT_TRUE(host->write_input(frame({{"type", "ping"}, {"token", "a guess"}})));

@@ -6,7 +6,7 @@ namespace {
 
 ChildOptions child_options(const ProgramOptions& options) {
     ChildOptions child;
-    child.argv = {QVN_PROGRAM_PATH};
+    child.argv = {options.program.string()};
     child.argv.insert(child.argv.end(), options.arguments.begin(), options.arguments.end());
     child.environment = options.environment;
     child.error_file = options.error_file;

@@ -14,6 +14,7 @@
 namespace qvn::test {
 
 struct ProgramOptions {
+    std::filesystem::path program = QVN_PROGRAM_PATH;  // the built program unless told otherwise
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;  // set over a copy of this process's environment
     std::filesystem::path error_file;                // standard error; empty: /dev/null

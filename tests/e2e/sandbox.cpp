@@ -44,10 +44,22 @@ Sandbox::~Sandbox() {
 }
 
 std::unique_ptr<ProgramProcess> Sandbox::start(std::vector<std::string> arguments, Pipes pipes) {
+    return start_with(QVN_PROGRAM_PATH, std::move(arguments), pipes);
+}
+
+std::unique_ptr<ProgramProcess> Sandbox::start_program(const std::filesystem::path& program,
+                                                       std::vector<std::string> arguments) {
+    return start_with(program, std::move(arguments), Pipes{});
+}
+
+std::unique_ptr<ProgramProcess> Sandbox::start_with(const std::filesystem::path& program,
+                                                    std::vector<std::string> arguments, Pipes pipes) {
     ProgramOptions options;
+    options.program = program;
     options.arguments = std::move(arguments);
     options.environment = {
         {"QVN_DATA_DIR", data_.string()},
+        {"QVN_TEST_WINDOWLESS", "1"},
         {"HOME", home().string()},
         {"XDG_DATA_HOME", (root_ / "xdg-data").string()},
         {"XDG_CONFIG_HOME", (root_ / "xdg-config").string()},
@@ -56,6 +68,7 @@ std::unique_ptr<ProgramProcess> Sandbox::start(std::vector<std::string> argument
         {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
         {"TSAN_OPTIONS", thread_sanitizer_options()},
     };
+    for (const auto& [name, value] : extra_environment_) options.environment[name] = value;
     options.error_file = root_ / ("stderr-" + std::to_string(started_++) + ".txt");
     options.pipe_input = pipes.input;
     options.pipe_output = pipes.output;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ public:
     };
     std::unique_ptr<ProgramProcess> start(std::vector<std::string> arguments, Pipes pipes);
     std::unique_ptr<ProgramProcess> start(std::vector<std::string> arguments = {}) { return start(std::move(arguments), Pipes{}); }
+    // Another copy of the program, such as an installed one.
+    std::unique_ptr<ProgramProcess> start_program(const std::filesystem::path& program, std::vector<std::string> arguments);
     // What the n-th started program (from 0) wrote on standard error.
     std::string error_output(std::size_t program) const;
 
@@ -52,7 +55,13 @@ public:
     bool no_instance_holds_the_folder() const;
     nlohmann::json saved_state() const;  // state.json, or null when it is missing or not JSON
 
+    // Sets a variable for every program started from now on.
+    void set_environment(const std::string& name, const std::string& value) { extra_environment_[name] = value; }
+
 private:
+    std::unique_ptr<ProgramProcess> start_with(const std::filesystem::path& program, std::vector<std::string> arguments,
+                                               Pipes pipes);
+    std::map<std::string, std::string> extra_environment_;
     TempDir root_{"qvn-e2e"};
     std::filesystem::path data_;
     std::size_t started_ = 0;

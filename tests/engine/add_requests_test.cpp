@@ -70,6 +70,7 @@ TEST(MediaDownloadName, DropsEveryLeadingWww) {
     EXPECT_EQ(media_download_name("https://www.www.example.com/watch?v=1"), "Video from example.com");
     EXPECT_EQ(media_download_name("https://video.example.org/x"), "Video from video.example.org");
     EXPECT_EQ(media_download_name("not an address"), "Video from ");
+    EXPECT_EQ(media_download_name("https://WWW.YouTube.com/watch?v=1"), "Video from youtube.com");
 }
 
 class SubmitAddRequest : public ::testing::Test {

@@ -49,17 +49,37 @@ TEST_P(ParseContentRange, ReadsStartAndTotal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseContentRange,
-    testing::Values(RangeCase{"bytes 0-999/5000", ContentRange{0, 5000}},
-                    RangeCase{"bytes 100-199/*", ContentRange{100, std::nullopt}},
+    testing::Values(RangeCase{"bytes 0-999/5000", ContentRange{0, 5000, 999}},
+                    RangeCase{"bytes 100-199/*", ContentRange{100, std::nullopt, 199}},
                     RangeCase{"bytes x-1/10", std::nullopt}, RangeCase{"Bytes 0-1/2", std::nullopt},
-                    RangeCase{"bytes 5-/10", ContentRange{5, 10}},
-                    RangeCase{"  bytes  +7-9/ 10 ", ContentRange{7, 10}},
-                    RangeCase{"bytes 0-0/", ContentRange{0, std::nullopt}},
+                    RangeCase{"bytes 5-/10", ContentRange{5, 10, std::nullopt}},
+                    RangeCase{"  bytes  +7-9/ 10 ", ContentRange{7, 10, 9}},
+                    RangeCase{"bytes 0-0/", ContentRange{0, std::nullopt, 0}},
                     RangeCase{"bytes 0-1", std::nullopt}, RangeCase{"bytes 01/2", std::nullopt},
                     RangeCase{"bytes -5/10", std::nullopt}, RangeCase{"bytes", std::nullopt},
                     RangeCase{"bytes 18446744073709551616-1/2", std::nullopt},
-                    RangeCase{"bytes 0-1/18446744073709551616", ContentRange{0, std::nullopt}},
+                    RangeCase{"bytes 0-1/18446744073709551616", ContentRange{0, std::nullopt, 1}},
                     RangeCase{std::nullopt, std::nullopt}));
+
+struct ContradictionCase {
+    const char* value;
+    bool contradicts;
+};
+
+class ContentRangeContradiction : public testing::TestWithParam<ContradictionCase> {};
+
+TEST_P(ContentRangeContradiction, LastByteMustLieBetweenStartAndTotal) {
+    const auto range = parse_content_range(std::string(GetParam().value));
+    ASSERT_TRUE(range);
+    EXPECT_EQ(contradicts_itself(*range), GetParam().contradicts) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentRangeContradiction,
+    testing::Values(ContradictionCase{"bytes 0-11/12", false}, ContradictionCase{"bytes 0-12/12", true},
+                    ContradictionCase{"bytes 11-11/12", false}, ContradictionCase{"bytes 5-4/12", true},
+                    ContradictionCase{"bytes 5-99/*", false}, ContradictionCase{"bytes 5-/12", false},
+                    ContradictionCase{"bytes 0-0/0", true}));
 
 }  // namespace
 }  // namespace qvn

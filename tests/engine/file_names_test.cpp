@@ -67,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"http://h/..%2F..%2Fx", "_.._x"}, NameCase{"http://h/a%5Cb", "a_b"},
                     NameCase{"http://h/%00", "_"}, NameCase{"http://h/%2E%2E", "h.html"},
                     NameCase{"http://h/x/%2E", "h.html"},
-                    NameCase{"http://h/%2Fetc%2Fpasswd", "_etc_passwd"}));
+                    NameCase{"http://h/%2Fetc%2Fpasswd", "_etc_passwd"},
+                    // Hosts as a URL parser holds them: lower case, international names in ASCII.
+                    NameCase{"http://Example.COM/", "example.com.html"},
+                    NameCase{"http://B\xc3\xbc""cher.Example/", "xn--bcher-kva.example.html"},
+                    // In an http(s) path "\\" is "/", as browsers read it.
+                    NameCase{"http://h/dir\\report.pdf", "report.pdf"},
+                    NameCase{"https://h\\dir\\", "dir"}, NameCase{"http://h/a?b\\c.txt", "a"}));
 
 TEST(PreferNameWithExtension, FollowsTheTable) {
     EXPECT_EQ(prefer_name_with_extension(std::nullopt, "file.rar", "download"), "file.rar");

@@ -109,8 +109,9 @@ TEST_F(DownloadFixture, ALoneWorkerGivesUpOn503WithTheServersStatus) {
     const Download done = download(route, 1);
     ASSERT_EQ(done.status, Status::Failed);
     EXPECT_EQ(done.error, "Server error 503 Service Unavailable");
-    // The probe was the range's first try; five retries followed.
-    EXPECT_EQ(server.requests("/file").size(), 6u);
+    // The dropped probe brought bytes, which is progress; then the range's first try and five
+    // retries brought nothing.
+    EXPECT_EQ(server.requests("/file").size(), 7u);
     EXPECT_EQ(done.downloaded, 100'000u);
 }
 
@@ -126,15 +127,39 @@ TEST_F(DownloadFixture, AFinishedWorkerSplitsTheSlowRangeWhichStopsAtItsNewEnd) 
     EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [](auto start) { return start > 4 * kMiB; }));
 }
 
-TEST_F(DownloadFixture, AProbeAnsweredWithAnotherRangeWritesNothing) {
+struct WrongProbeRange {
+    const char* name;
+    void (*change)(RouteConfig&);
+};
+
+class WrongProbeRangeTest : public DownloadFixture, public ::testing::WithParamInterface<WrongProbeRange> {};
+
+TEST_P(WrongProbeRangeTest, WritesNothing) {
     RouteConfig route = route_of(2 * kMiB);
-    route.range_start_shift = 1000;
+    GetParam().change(route);
     const Download done = download(route, 4);
     ASSERT_EQ(done.status, Status::Failed);
     EXPECT_EQ(done.error, "Server returned the wrong range");
     EXPECT_EQ(server.requests("/file").size(), 6u);  // retried like any soft failure
     EXPECT_TRUE(done.segments.empty());
     EXPECT_FALSE(path_exists(downloads / "file.bin.qvnpart"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probe, WrongProbeRangeTest,
+    ::testing::Values(WrongProbeRange{"AnotherStart", [](RouteConfig& r) { r.range_start_shift = 1000; }},
+                      // "bytes 0-{size}/{size}": a last byte outside the file contradicts itself.
+                      WrongProbeRange{"LastByteBeyondTheTotal", [](RouteConfig& r) { r.range_last_shift = 1; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadFixture, ServerThatCapsItsRangeAnswersStillCompletes) {
+    // Every answer brings at most 512 KiB: each one is progress, not a failure against the retries.
+    RouteConfig route = route_of(64 * kMiB);
+    route.max_range_bytes = 512 * 1024;
+    const Download done = download(route, 4);
+    ASSERT_EQ(done.status, Status::Completed) << done.error.value_or("");
+    EXPECT_EQ(done.downloaded, route.size);
+    EXPECT_TRUE(file("file.bin") == expected_bytes(route.seed, 0, route.size));
 }
 
 TEST_F(DownloadFixture, AWholeFileAskedAgainMustKeepItsLength) {
@@ -145,6 +170,85 @@ TEST_F(DownloadFixture, AWholeFileAskedAgainMustKeepItsLength) {
     ASSERT_EQ(done.status, Status::Failed);
     EXPECT_EQ(done.error, "The file changed on the server. Use Restart to download it again.");
     EXPECT_EQ(server.requests("/file").size(), 2u);
+}
+
+struct VersionCase {
+    const char* name;
+    bool etag;
+    bool last_modified;
+    bool ignores_if_range;
+    bool changing;  // every answer is another version of the same size
+};
+
+class FileVersionTest : public DownloadFixture, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(FileVersionTest, EveryRangeComesFromTheFirstAnswersVersion) {
+    const VersionCase& c = GetParam();
+    RouteConfig route = route_of(4 * kMiB);
+    route.etag = c.etag;
+    route.last_modified = c.last_modified;
+    route.ignores_if_range = c.ignores_if_range;
+    route.seed_step = c.changing ? 1 : 0;
+    const Download done = download(route, 4);
+
+    if (c.changing) {
+        // Never a file of mixed versions reported as done.
+        ASSERT_EQ(done.status, Status::Failed);
+        EXPECT_EQ(done.error, "The file changed on the server. Use Restart to download it again.");
+    } else {
+        ASSERT_EQ(done.status, Status::Completed) << done.error.value_or("");
+        EXPECT_TRUE(file("file.bin") == expected_bytes(route.seed, 0, route.size));
+    }
+    // Every range after the first asked for the version the first answer named.
+    const auto requests = server.requests("/file");
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests.front().header("If-Range"), std::nullopt);
+    const auto validator = requests.at(1).header("If-Range");
+    ASSERT_TRUE(validator.has_value());
+    EXPECT_EQ(validator->starts_with('"'), c.etag);
+    for (std::size_t i = 1; i < requests.size(); ++i) EXPECT_EQ(requests[i].header("If-Range"), validator) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, FileVersionTest,
+    ::testing::Values(VersionCase{"SameETag", true, true, false, false},
+                      VersionCase{"SameDate", false, true, false, false},
+                      VersionCase{"NewETag", true, false, false, true},
+                      VersionCase{"NewDate", false, true, false, true},
+                      VersionCase{"NewETagFromAServerIgnoringIfRange", true, false, true, true},
+                      VersionCase{"NewDateFromAServerIgnoringIfRange", false, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadFixture, AKillRightAfterThePartFileAppearsLeavesItToItsDownload) {
+    RouteConfig route = route_of(2 * kMiB);
+    route.content_disposition = "attachment; filename=\"report.pdf\"";
+    RouteConfig held = route;
+    held.pause = Pause{.after_body_bytes = 0};  // the download waits once its part file exists
+    server.route("/file", held);
+    const std::uint64_t id = add("/file", 2);
+    save_state(*engine);  // the added record, as adding saves it
+    start(id);
+    ASSERT_TRUE(eventually([&] { return path_exists(downloads / "report.pdf.qvnpart"); }));
+
+    // A crash leaves the state file as it is at this moment, and saves nothing more.
+    const std::string state_at_crash = read_file(data / "state.json");
+    runtime->shutdown();
+    runtime.reset();
+    engine.reset();
+    write_file(data / "state.json", state_at_crash);
+
+    server.route("/file", route);
+    open_engine();
+    start(id);
+    const Download done = finished(id);
+    ASSERT_EQ(done.status, Status::Completed) << done.error.value_or("");
+    EXPECT_EQ(done.file_name, "report.pdf");
+    EXPECT_TRUE(file("report.pdf") == expected_bytes(route.seed, 0, route.size));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(downloads.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"report.pdf"});
 }
 
 // A stored plan of a resumable download, half of each segment written, and its part file.
@@ -225,6 +329,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedResume{"ChangedTotal", [](RouteConfig& r) { r.range_total = "2097153"; },
                       "The file changed on the server. Use Restart to download it again.", 1},
         RefusedResume{"WrongRangeStart", [](RouteConfig& r) { r.range_start_shift = 10; },
+                      "Server returned the wrong range", 6},
+        RefusedResume{"EarlierRangeStart", [](RouteConfig& r) { r.range_start_shift = -10; },
+                      "Server returned the wrong range", 6},
+        RefusedResume{"LastByteBeforeTheStart", [](RouteConfig& r) { r.range_last_shift = -600'000; },
                       "Server returned the wrong range", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -244,11 +352,11 @@ protected:
 
     // Starts a two-connection download at 512 KiB/s per connection and waits until every segment
     // holds written data.
-    std::uint64_t start_slowly() {
-        RouteConfig route = route_of(kSize);
+    std::uint64_t start_slowly(RouteConfig route = route_of(kSize), const std::filesystem::path& folder = {}) {
         route.throttle = Throttle{.bytes_per_second = 512 * 1024};
         server.route("/file", route);
         const std::uint64_t id = add("/file", 2);
+        if (!folder.empty()) edit(id, [&](Download& d) { d.dir = folder; });
         start(id);
         EXPECT_TRUE(eventually(
             [&] {
@@ -307,6 +415,59 @@ TEST_F(InterruptTest, AnEngineClosedMidDownloadResumesAfterARestart) {
     open_engine();
     EXPECT_EQ(record(id).status, Status::Queued);
     expect_completed_from(id, record(id).segments, earlier);
+}
+
+TEST_F(InterruptTest, AFolderWhoseNameIsNotUtf8KeepsItsDownloadThroughARestart) {
+    const std::filesystem::path folder = downloads / std::string("caf\xE9 \xFF");  // Latin-1 bytes
+    const std::uint64_t id = start_slowly(route_of(kSize), folder);
+    close_engine();
+    const std::size_t earlier = serve_at_full_speed();
+    open_engine();
+    const Download stored = record(id);
+    EXPECT_EQ(stored.dir.native(), folder.native());
+    ASSERT_FALSE(stored.segments.empty());
+
+    start(id);
+    ASSERT_EQ(finished(id).status, Status::Completed);
+    EXPECT_TRUE(read_file(folder / "file.bin") == expected_bytes(route_of(kSize).seed, 0, kSize));
+    // The written bytes were kept: no range after the restart starts at the beginning again.
+    const auto starts = range_starts("/file");
+    ASSERT_GT(starts.size(), earlier);
+    for (std::size_t i = earlier; i < starts.size(); ++i) EXPECT_NE(starts[i], 0u) << i;
+}
+
+TEST_F(InterruptTest, AResumeAfterARestartAsksForTheStoredVersion) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed on the server" : "unchanged");
+        RouteConfig route = route_of(kSize);
+        route.etag = true;
+        const std::uint64_t id = start_slowly(route);
+        close_engine();
+        open_engine();
+        const Download stored = record(id);
+        ASSERT_TRUE(stored.validator.has_value());
+
+        const std::size_t earlier = server.requests("/file").size();
+        route.seed += changed ? 1 : 0;  // the same size, other bytes
+        server.route("/file", route);
+        start(id);
+        const Download done = finished(id);
+        const auto later = server.requests("/file");
+        ASSERT_GT(later.size(), earlier);
+        EXPECT_EQ(later[earlier].header("If-Range"), stored.validator);
+        if (changed) {
+            EXPECT_EQ(done.status, Status::Failed);
+            EXPECT_EQ(done.error, "The file changed on the server. Use Restart to download it again.");
+            EXPECT_EQ(done.downloaded, stored.downloaded);
+        } else {
+            EXPECT_EQ(done.status, Status::Completed) << done.error.value_or("");
+            EXPECT_TRUE(file("file.bin") == expected_bytes(route.seed, 0, kSize));
+        }
+        remove_download(engine, *runtime, id, true);
+        ASSERT_TRUE(eventually([&] {
+            return !path_exists(downloads / "file.bin") && !path_exists(downloads / "file.bin.qvnpart");
+        }));
+    }
 }
 
 TEST_F(InterruptTest, AFileThatAppearsMeanwhileKeepsItsNameAndTheDownloadTakesTheNext) {

@@ -118,6 +118,12 @@ TEST_F(HttpRequestTest, DescribesEveryFailingStatus) {
                   (DownloadError{expected.message, expected.retryable, expected.soft, false}));
     }
 
+    // A redirect whose target cannot be read is the answer itself.
+    server.route("/unreadable", RouteConfig{.redirect_to = "http://[::1"});
+    auto unreadable = get(server.url("/unreadable"));
+    ASSERT_FALSE(unreadable.has_value());
+    EXPECT_EQ(unreadable.error(), (DownloadError{"HTTP 302 Found", false, true, false}));
+
     server.route("/small", RouteConfig{.size = 10});
     auto beyond = get(server.url("/small"), {}, {true, 10, kOpenRangeEnd});
     ASSERT_FALSE(beyond.has_value());
@@ -212,6 +218,70 @@ TEST_F(HttpRequestTest, FollowsFifteenRedirectsButNotSixteen) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), (DownloadError{"Too many redirects", false, false, false}));
     EXPECT_TRUE(server.requests("/file").size() == 1);
+}
+
+// Lets every response held by a Pause go on as soon as it waits, until the end of the test.
+class PauseReleaser {
+public:
+    explicit PauseReleaser(test::HttpTestServer& server)
+        : thread_([&server](std::stop_token stop) {
+              while (!stop.stop_requested()) {
+                  if (server.wait_for_paused(1, 20ms)) server.resume_paused();
+              }
+          }) {}
+
+private:
+    std::jthread thread_;
+};
+
+TEST_F(HttpRequestTest, RedirectsAreFollowedWhenTheirBodyComesAfterTheirHeaders) {
+    const std::string port = std::to_string(server.port());
+    struct Target {
+        std::string location;
+        std::string final_url;
+    };
+    const Target targets[] = {
+        {"/dir/file", server.url("/dir/file")},
+        {"file", server.url("/dir/file")},
+        {"?go=1", server.url("/dir/jump?go=1")},
+        {"//localhost:" + port + "/dir/file", server.url("/dir/file", "localhost")},
+        {server.url("/dir/file", "localhost"), server.url("/dir/file", "localhost")},
+    };
+    server.route("/dir/file", RouteConfig{.size = 100, .seed = kSeed});
+    // The redirect's headers go out first; its body follows in a later write, once released.
+    PauseReleaser releaser(server);
+    for (const int status : {301, 302, 303, 307, 308}) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::to_string(status) + " to " + target.location);
+            server.route("/dir/jump", RouteConfig{.size = 100,
+                                                  .seed = kSeed,
+                                                  .redirect_to = target.location,
+                                                  .redirect_status = status,
+                                                  .redirect_body = "Moved",
+                                                  .redirect_applies_to = {.first_requests = 1},
+                                                  .pause = test::Pause{.after_body_bytes = 0}});
+            const auto connections = server.connection_count();
+            HttpConnection fresh = client.connect();
+            auto response = send_range_request(fresh, server.url("/dir/jump"), {}, {});
+            ASSERT_TRUE(response.has_value()) << response.error().message;
+            EXPECT_EQ(response->status(), 200);
+            EXPECT_EQ(response->final_url(), target.final_url);
+            EXPECT_EQ(read_body(*response), test::expected_bytes(kSeed, 0, 100));
+            // The redirect's short body was read to its end: one connection served both answers
+            // of the same host and port.
+            const bool same_host = target.final_url.starts_with(server.url(""));
+            EXPECT_EQ(server.connection_count() - connections, same_host ? 1u : 2u);
+        }
+    }
+}
+
+TEST_F(HttpRequestTest, ARedirectWithALongBodyCostsItsConnectionOnly) {
+    server.route("/file", RouteConfig{.size = 100, .seed = kSeed});
+    server.route("/jump", RouteConfig{.redirect_to = "/file", .redirect_body = std::string(1'000'000, 'x')});
+    auto response = get(server.url("/jump"));
+    ASSERT_TRUE(response.has_value()) << response.error().message;
+    EXPECT_EQ(read_body(*response), test::expected_bytes(kSeed, 0, 100));
+    EXPECT_EQ(server.connection_count(), 2u);
 }
 
 TEST_F(HttpRequestTest, RefusesOtherSchemesAndBrokenHeadersAsBuildingErrors) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 #include "engine/job_task.hpp"
 #include "engine/operations.hpp"
@@ -98,8 +99,8 @@ TEST(DownloadJob, FailuresShowTheirMessageAndAStrayCancelNeverLeavesItBusy) {
         DownloadError failure;
         std::string shown;
     };
-    const Case cases[] = {
-        {{"Connection timed out"}, "Connection timed out"},
+    const std::vector<Case> cases = {
+        {DownloadError{"Connection timed out"}, "Connection timed out"},
         // The body says "cancelled" although nobody stopped the job.
         {make_cancelled_error(), "The download stopped unexpectedly. Try starting it again."},
     };

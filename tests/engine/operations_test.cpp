@@ -134,6 +134,7 @@ TEST(RemoveDownload, DeletesOnlyFilesThatBelongToTheDownload) {
         {"paused, delete asked", Status::Paused, true, false, true, true, false},
         {"never started", Status::Queued, false, false, false, false, false},
         {"twin with the same name", Status::Failed, true, true, false, false, false},
+        {"twin with the same name, delete asked", Status::Failed, true, true, true, false, false},
         {"completed, delete asked", Status::Completed, false, false, true, false, true},
         {"completed, kept", Status::Completed, false, false, false, false, false},
     };

@@ -124,6 +124,12 @@ TEST(Timing, DefaultsAreTheProductValues) {
     EXPECT_EQ(timing.http.chunk_timeout, 30s);
     EXPECT_EQ(timing.http.file_delete_attempts, 40u);
     EXPECT_EQ(timing.http.file_retry_interval, 50ms);
+    EXPECT_EQ(timing.adapter_test.connectivity_limit, 8s);
+    EXPECT_EQ(timing.adapter_test.lookup_response, 6s);
+    EXPECT_EQ(timing.adapter_test.lookup_body, 4s);
+    EXPECT_EQ(timing.adapter_test.speed_response, 6s);
+    EXPECT_EQ(timing.adapter_test.speed_window, 4s);
+    EXPECT_EQ(timing.adapter_test.speed_chunk_wait, 2s);
 }
 
 TEST(EngineRepaint, IsCalledOnlyOnceInstalledAndTheFirstCallbackStays) {

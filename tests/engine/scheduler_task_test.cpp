@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/operations.hpp"
 #include "engine_harness.hpp"
@@ -76,7 +79,38 @@ TEST_F(SchedulerTask, StartsTheQueueUpToTheLimitSavesAndRepaints) {
     EXPECT_EQ(statuses(harness)[2], Status::Queued);
 }
 
-TEST_F(SchedulerTask, ChangingTheNetworksRestartsFileDownloadsButNotVideoRuns) {
+TEST_F(SchedulerTask, FailedSaveIsTriedAgainAndToldOnceThroughTheNotice) {
+    EngineHarness harness(options());
+    std::atomic<int> repaints{0};
+    harness.engine->set_repaint([&] { ++repaints; });
+    std::filesystem::create_directory(harness.folder / "state.json.tmp");  // the write is refused
+    harness.add_record(Status::Paused, "kept.bin");
+    {
+        std::lock_guard lock(harness.engine->state_mutex);
+        harness.engine->state.dirty = true;
+    }
+    std::optional<std::string> notice;
+    ASSERT_TRUE(test::eventually([&] {
+        std::lock_guard lock(harness.engine->state_mutex);
+        notice = std::exchange(harness.engine->state.load_notice, std::nullopt);
+        return notice.has_value();
+    }));
+    EXPECT_NE(notice->find("couldn't be saved"), std::string::npos) << *notice;
+    EXPECT_NE(notice->find("Is a directory"), std::string::npos) << *notice;
+    EXPECT_GT(repaints.load(), 0);
+
+    // Nothing changes any more: only the retry can bring the download into the file.
+    std::filesystem::remove(harness.folder / "state.json.tmp");
+    ASSERT_TRUE(test::eventually([&] {
+        std::lock_guard lock(harness.engine->state_mutex);
+        return !harness.engine->state.save_failure.has_value();
+    }));
+    EXPECT_NE(test::read_file(harness.folder / "state.json").find("kept.bin"), std::string::npos);
+    std::lock_guard lock(harness.engine->state_mutex);
+    EXPECT_EQ(harness.engine->state.load_notice, std::nullopt);  // the same failure was told once
+}
+
+TEST_F(SchedulerTask, ChangingTheNetworksRestartsOnlyFileDownloadsThatCanResume) {
     EngineOptions opts = options();
     opts.media_runner = [](Engine&, const std::string&, const JobShared& job, std::uint64_t) -> Result<void> {
         test::Gate never;
@@ -84,24 +118,43 @@ TEST_F(SchedulerTask, ChangingTheNetworksRestartsFileDownloadsButNotVideoRuns) {
         return {};
     };
     EngineHarness harness(std::move(opts));
-    const auto file = harness.add_record(Status::Queued);
+    const auto resumable = harness.add_record(Status::Queued);
+    harness.edit(resumable, [](Download& d) {
+        d.resumable = true;
+        d.segments = {Segment{0, 500, 100}, Segment{500, 1000, 600}};
+    });
+    // Without ranges a restart would begin again from byte 0.
+    const auto single = harness.add_record(Status::Queued);
+    harness.edit(single, [](Download& d) {
+        d.resumable = false;
+        d.segments = {Segment{0, 1000, 400}};
+    });
     const auto video = harness.add_record(Status::Queued);
     harness.edit(video, [](Download& d) { d.media = MediaSpec{}; });
-    ASSERT_TRUE(test::eventually([&] { return starts_[file] == 1 && harness.has_job(video); }));
-    std::uint64_t video_generation = 0;
     {
-        std::lock_guard lock(harness.engine->jobs_mutex);
-        video_generation = harness.engine->jobs.at(video).generation;
+        std::lock_guard lock(harness.engine->state_mutex);
+        harness.engine->state.settings.max_concurrent = 3;
     }
+    ASSERT_TRUE(test::eventually([&] {
+        return starts_[resumable] == 1 && starts_[single] == 1 && harness.has_job(video);
+    }));
+    auto generation = [&](std::uint64_t id) {
+        std::lock_guard lock(harness.engine->jobs_mutex);
+        return harness.engine->jobs.at(id).generation;
+    };
+    const std::uint64_t video_generation = generation(video);
+    const std::uint64_t single_generation = generation(single);
 
     {
         std::lock_guard lock(harness.engine->state_mutex);
         harness.engine->state.settings.bond_networks = true;
     }
-    ASSERT_TRUE(test::eventually([&] { return starts_[file] == 2; }));
-    EXPECT_EQ(harness.status(file), Status::Connecting);
-    std::lock_guard lock(harness.engine->jobs_mutex);
-    EXPECT_EQ(harness.engine->jobs.at(video).generation, video_generation);
+    ASSERT_TRUE(test::eventually([&] { return starts_[resumable] == 2; }));
+    EXPECT_EQ(harness.status(resumable), Status::Connecting);
+    EXPECT_EQ(starts_[single], 1);
+    EXPECT_EQ(harness.status(single), Status::Connecting);
+    EXPECT_EQ(generation(single), single_generation);
+    EXPECT_EQ(generation(video), video_generation);
 }
 
 TEST_F(SchedulerTask, DailyStopPausesEverythingAndTheStartTimeQueuesItAgain) {

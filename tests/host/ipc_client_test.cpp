@@ -4,12 +4,15 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_instance.hpp"
 #include "host/ipc_server.hpp"
+#include "host/line_reader.hpp"
 #include "host/port_file.hpp"
 #include "host/stop_instance.hpp"
+#include "platform/socket.hpp"
 #include "scripted_instance.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"
@@ -89,6 +92,37 @@ TEST_F(IpcClientTest, SilentInstanceGivesNoValidReplyAfterTheReplyTimeOut) {
     ASSERT_TRUE(silent);
     point_port_file_at(silent->port);
     EXPECT_EQ(exchange({{"type", "ping"}}, 50ms).error(), IpcFailure::NoValidReply);
+}
+
+// An instance that writes a whole reply except its line feed, then closes or keeps the connection.
+struct CutReplyCase {
+    bool instance_closes;
+    bool reply_taken;
+};
+
+TEST_F(IpcClientTest, ReplyWithoutLineFeedCountsOnlyAtTheEndOfTheData) {
+    for (const CutReplyCase& c : {CutReplyCase{true, true}, CutReplyCase{false, false}}) {
+        Result<LoopbackListener> listener = listen_on_loopback();
+        ASSERT_TRUE(listener);
+        point_port_file_at(listener->port);
+        std::jthread instance([&socket = listener->socket, closes = c.instance_closes] {
+            Result<UniqueFd> connection = accept_connection(socket.get());
+            if (!connection) return;
+            LineReader request(connection->get(), 1 << 20);
+            (void)request.read_line();
+            (void)send_all(connection->get(), "{\"ok\":true}");
+            if (closes) return;
+            (void)request.read_line();  // held open until the client gives up
+        });
+        Result<json, IpcFailure> reply = exchange({{"type", "ping"}}, 100ms);
+        EXPECT_EQ(reply.has_value(), c.reply_taken) << "instance closes: " << c.instance_closes;
+        if (c.reply_taken && reply) {
+            EXPECT_EQ(*reply, json({{"ok", true}}));
+        }
+        if (!c.reply_taken && !reply) {
+            EXPECT_EQ(reply.error(), IpcFailure::NoValidReply);
+        }
+    }
 }
 
 TEST_F(IpcClientTest, AddsTheTokenAndReturnsAnyReplyValue) {

@@ -118,6 +118,69 @@ TEST_F(IpcServerTest, ConnectionEndsWhenItHasSentOneMebibyte) {
     EXPECT_EQ(client.read_line(), std::nullopt);
 }
 
+TEST_F(IpcServerTest, ReadThatCrossesTheByteBudgetIsCutAtTheBudget) {
+    IpcServerOptions options;
+    options.byte_budget = kPing.size() + 10;
+    start(std::move(options));
+    IpcTestClient client(server_->port());
+    client.send(kPing + kPing);  // one write: the second request runs 10 bytes into the budget
+    EXPECT_EQ(client.read_line(), kPong);
+    EXPECT_EQ(client.read_line(), "{\"error\":\"bad json\",\"ok\":false}\n");  // its first 10 bytes
+    EXPECT_EQ(client.read_line(), std::nullopt);
+}
+
+TEST_F(IpcServerTest, RequestCutOffByTheIdleTimeOutIsNotAnswered) {
+    IpcServerOptions options;
+    options.idle_timeout = std::chrono::milliseconds(50);
+    start(std::move(options));
+    IpcTestClient client(server_->port());
+    client.send(kPing.substr(0, kPing.size() - 1));  // all of it but the line feed, and the sender stays
+    EXPECT_EQ(client.read_line(), std::nullopt);
+    EXPECT_TRUE(wait_until([] { return ipc_connection_count.load() == 0; }));
+}
+
+// Every slot is held by a client that sent one request line or only part of one; a new client comes.
+struct FullSlotsCase {
+    const char* name;
+    bool holders_authorised;
+    bool grace_passed;
+    bool newcomer_served;
+};
+
+class IpcServerFullSlots : public IpcServerTest, public testing::WithParamInterface<FullSlotsCase> {};
+
+TEST_P(IpcServerFullSlots, OnlyHoldersWithoutTheTokenPastTheirGraceGiveTheirSlotUp) {
+    const FullSlotsCase& c = GetParam();
+    test::FakeClock clock;
+    IpcServerOptions options;
+    options.clock = &clock;
+    options.unauthorised_grace = std::chrono::seconds(3);
+    start(std::move(options));
+    std::vector<std::unique_ptr<IpcTestClient>> holders;
+    for (int i = 0; i < kMaxIpcConnections; ++i) {
+        holders.push_back(std::make_unique<IpcTestClient>(server_->port()));
+        if (c.holders_authorised) {
+            ASSERT_EQ(holders.back()->ask(kPing), kPong) << "holder " << i;
+        } else {
+            holders.back()->send("{\"type\":");  // a byte now and then would do the same
+        }
+    }
+    ASSERT_TRUE(wait_until([] { return ipc_connection_count.load() == kMaxIpcConnections; }));
+    if (c.grace_passed) clock.advance(std::chrono::seconds(3));
+
+    IpcTestClient newcomer(server_->port());
+    EXPECT_EQ(newcomer.ask(kPing), c.newcomer_served ? std::optional<std::string>(kPong) : std::nullopt);
+    if (c.newcomer_served) {
+        EXPECT_EQ(holders.front()->read_line(), std::nullopt);  // the oldest holder lost its slot
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IpcServerFullSlots,
+                         testing::Values(FullSlotsCase{"NoTokenWithinGrace", false, false, false},
+                                         FullSlotsCase{"NoTokenPastGrace", false, true, true},
+                                         FullSlotsCase{"AuthorisedPastGrace", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(IpcServerTest, SilentClientIsDroppedAfterTheIdleTimeOut) {
     IpcServerOptions options;
     options.idle_timeout = std::chrono::milliseconds(50);
@@ -208,6 +271,23 @@ TEST(IpcServerEnd, FinishingRepliesWaitsForTheReplyInProgressAndDropsLaterReques
 
     later.send(kPing);
     EXPECT_EQ(later.read_line(), std::nullopt);
+}
+
+TEST(IpcServerEnd, FinishingRepliesIsBoundedWhenAClientNeverReads) {
+    test::TempDir folder;
+    test::FakeInstance instance;
+    IpcServerOptions options;
+    options.reply_send_timeout = std::chrono::milliseconds(200);
+    options.byte_budget = 256 * 1024 * 1024;  // the client is not stopped by its budget first
+    auto server = IpcServer::start(folder.path(), kToken, instance, std::move(options));
+    ASSERT_TRUE(server);
+    IpcTestClient greedy((*server)->port());
+    greedy.flood_without_reading();
+
+    auto finished = std::async(std::launch::async, [&] { (*server)->finish_replies(); });
+    const bool ended = finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the end waits for a client that does not read";
+    if (!ended) greedy.close();  // lets a blocked server go, so that the test ends
 }
 
 }  // namespace

@@ -25,6 +25,16 @@ public:
 
     bool connected() const { return socket_.valid(); }
     bool send(std::string_view text) { return send_all(socket_.get(), text); }
+
+    // Sends lines that each earn a "bad json" reply and never reads them, until the server stops
+    // reading as well (for this long it has been stuck writing to us) or drops the connection.
+    void flood_without_reading() {
+        (void)set_send_timeout(socket_.get(), std::chrono::milliseconds(1500));
+        std::string lines;
+        for (int i = 0; i < 4096; ++i) lines += "x\n";
+        while (send(lines)) {
+        }
+    }
     void finish_sending() { shut_down_sending(socket_.get()); }
     void close() { socket_.reset(); }
 

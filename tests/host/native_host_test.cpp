@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {kPong, kBadMessage, R"({"ok":true})", kPong}, 0},
         HostCase{"ExactlyTheLimit", Instance::None, frame(ping_of_size(kMaxNativeMessageLength)), {kNotRunning}, 0},
         HostCase{"OneByteOverTheLimitEndsTheHost", Instance::None,
-                 kPing + length_prefix(kMaxNativeMessageLength + 1) + kPing, {kNotRunning}, 0},
+                 kPing + frame(ping_of_size(kMaxNativeMessageLength + 1)) + kPing, {kNotRunning}, 0},
         HostCase{"TruncatedLength", Instance::None, kPing + std::string("\x05\x00", 2), {kNotRunning}, 0},
         HostCase{"TruncatedBody", Instance::None, kPing + kPing.substr(0, kPing.size() - 1), {kNotRunning}, 0}),
     [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });

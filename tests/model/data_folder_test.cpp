@@ -17,8 +17,9 @@ TEST(DataFolder, ExplicitFolderIsTakenAsItIs) {
     for (const char* value : {"", "relative/data", "/does/not/exist"}) {
         test::ScopedEnv env;
         env.set("QVN_DATA_DIR", value);
-        EXPECT_EQ(resolve_data_folder(), std::filesystem::path(value));
-        EXPECT_EQ(resolve_data_folder(), resolve_data_folder());
+        const std::filesystem::path expected(value);
+        EXPECT_EQ(resolve_data_folder(), expected);
+        EXPECT_EQ(resolve_data_folder(), expected) << "a second call";
     }
     EXPECT_FALSE(std::filesystem::exists("/does/not/exist"));
 }

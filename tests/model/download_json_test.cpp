@@ -44,7 +44,7 @@ std::string write_download_text(const Download& download) {
 }
 
 DateTime at(std::int64_t unix_seconds, std::int64_t nanos = 0) {
-    return DateTime(std::chrono::seconds(unix_seconds) + std::chrono::nanoseconds(nanos));
+    return DateTime(DateTime::Instant(std::chrono::seconds(unix_seconds) + std::chrono::nanoseconds(nanos)));
 }
 
 constexpr std::int64_t kNewYear2025 = 1735689600;  // 2025-01-01T00:00:00Z
@@ -77,6 +77,7 @@ Download full_record() {
     d.active_ms = 99;
     d.media = MediaSpec{MediaMode::Mp3, std::nullopt, "Song", 320, true, std::string("out"), 1234};
     d.sched_paused = true;
+    d.validator = "\"v1\"";
     return d;
 }
 
@@ -89,7 +90,7 @@ TEST_F(DownloadJson, WritesEveryKeyInOrderCompactly) {
         R"("resumable":true,"connections":255,"speed_limit":1000,"status":"Failed","error":"Server said \"no\"",)"
         R"("added":"2025-01-01T00:00:00.123456700Z","finished":"2025-01-01T01:00:00.000005Z","active_ms":99,)"
         R"("media":{"mode":"Mp3","height":null,"title":"Song","kbps":320,"portrait":true,"name":"out","est":1234},)"
-        R"("sched_paused":true})";
+        R"("sched_paused":true,"validator":"\"v1\""})";
     EXPECT_EQ(write_download_text(full_record()), expected);
 
     Download plain;
@@ -97,6 +98,7 @@ TEST_F(DownloadJson, WritesEveryKeyInOrderCompactly) {
     const std::string text = write_download_text(plain);
     EXPECT_NE(text.find(R"("referrer":null,"cookies":null,"user_agent":null,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("segments":[],)"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(R"("sched_paused":false,"validator":null})")) << text;
     EXPECT_NE(text.find(R"("added":"2025-01-01T00:00:00.005Z","finished":null,"active_ms":0,"media":null,)"),
               std::string::npos)
         << text;
@@ -154,6 +156,24 @@ TEST_F(DownloadJson, DateTimesAreReadAsInstantsAndWrittenInTheLocalZone) {
         ASSERT_TRUE(read) << text << ": " << read.error();
         EXPECT_EQ(read->added, instant) << text;
     }
+}
+
+TEST_F(DownloadJson, DateTimesKeepTheOffsetTheirTextCarries) {
+    use_time_zone("CET-1");
+    const std::pair<const char*, std::chrono::seconds> offsets[] = {
+        {"2025-01-01T09:00:00+09:00", std::chrono::hours(9)},
+        {"2024-12-31T20:30:00-03:30", -std::chrono::minutes(210)},
+        {"2025-01-01T00:00:00Z", std::chrono::seconds(0)},
+    };
+    for (const auto& [text, offset] : offsets) {
+        std::string record = kRequiredOnly;
+        record.replace(record.find("2025-01-01T00:00:00Z"), 20, text);
+        auto read = read_download_text(record);
+        ASSERT_TRUE(read) << text << ": " << read.error();
+        EXPECT_EQ(read->added.utc_offset, offset) << text;
+    }
+    // A time recorded here carries the local offset of its instant.
+    EXPECT_EQ(at(kNewYear2025).utc_offset, std::chrono::hours(1));
 }
 
 TEST_F(DownloadJson, RequiredOnlyObjectTakesTheDefaults) {
@@ -274,14 +294,49 @@ TEST_F(DownloadJson, UnknownKeysAndVariantObjectsAreAccepted) {
 
 TEST_F(DownloadJson, TextsThatAreNotUtf8AreWrittenWithReplacementCharacters) {
     Download d;
-    d.dir = std::string("/srv/caf\xE9/\xFF\xFEx");  // Latin-1 bytes in a Linux path
+    d.dir = std::string("/srv/caf\xE9/\xFF\xFEx%");  // Latin-1 bytes in a Linux path
     d.file_name = "ok\xC3";
     const std::string text = write_download_text(d);
-    EXPECT_NE(text.find("\"dir\":\"/srv/caf\xEF\xBF\xBD/\xEF\xBF\xBD\xEF\xBF\xBDx\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"dir\":\"/srv/caf\xEF\xBF\xBD/\xEF\xBF\xBD\xEF\xBF\xBDx%\""), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("dir_bytes":"/srv/caf%E9/%FF%FEx%25")"), std::string::npos) << text;
     EXPECT_NE(text.find("\"file_name\":\"ok\xEF\xBF\xBD\""), std::string::npos) << text;
+    EXPECT_EQ(write_download_text(Download{}).find("dir_bytes"), std::string::npos);  // only where needed
+}
+
+TEST_F(DownloadJson, FolderThatIsNotUtf8ReadsBackToItsBytes) {
+    Download d;
+    d.dir = std::string("/srv/caf\xE9/\xFF\xFEx%");
+    const std::string text = write_download_text(d);
+    const auto annex = text.find(R"(,"dir_bytes":)");
+    ASSERT_NE(annex, std::string::npos) << text;
+    const auto annex_end = text.find(',', annex + 1);
+
     auto read = read_download_text(text);
     ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(read->dir, std::filesystem::path("/srv/caf\xEF\xBF\xBD/\xEF\xBF\xBD\xEF\xBF\xBDx"));
+    EXPECT_EQ(read->dir.native(), d.dir.native());
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string dir;
+    };
+    const std::string readable = "/srv/caf\xEF\xBF\xBD/\xEF\xBF\xBD\xEF\xBF\xBDx%";
+    std::string edited = text;
+    edited.replace(edited.find("/srv/"), 5, "/usr/");
+    std::string undecodable = text;
+    undecodable.replace(undecodable.find("%25"), 3, "%2");
+    const Case cases[] = {
+        // A file written before the annex existed, or by a program that does not know it.
+        {"without the annex", text.substr(0, annex) + text.substr(annex_end), readable},
+        // The readable text was edited by hand: it wins over bytes that no longer match it.
+        {"edited text", edited, "/usr/caf\xEF\xBF\xBD/\xEF\xBF\xBD\xEF\xBF\xBDx%"},
+        {"undecodable annex", undecodable, readable},
+    };
+    for (const Case& c : cases) {
+        auto other = read_download_text(c.text);
+        ASSERT_TRUE(other) << c.name << ": " << other.error();
+        EXPECT_EQ(other->dir.native(), c.dir) << c.name;
+    }
 }
 
 TEST(EnumNames, NamesAndParsing) {

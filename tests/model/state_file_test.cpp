@@ -50,7 +50,7 @@ TEST_F(StateFileSaving, WritesTheSnapshotPrivately) {
     EXPECT_EQ(file.data_dir(), folder_.path());
     EXPECT_EQ(file.last_saved_generation(), 0u);
 
-    file.save(1, snapshot(1));
+    EXPECT_TRUE(file.save(1, snapshot(1)));
     EXPECT_EQ(test::read_file(folder_ / "state.json"), *write_state_json(snapshot(1)));
     EXPECT_EQ(mode_of(folder_ / "state.json"), 0600u);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "state.json.tmp"));
@@ -59,13 +59,13 @@ TEST_F(StateFileSaving, WritesTheSnapshotPrivately) {
 
 TEST_F(StateFileSaving, OlderOrSameGenerationNeverReplacesTheFile) {
     StateFile file(folder_.path());
-    file.save(2, snapshot(2));
-    file.save(1, snapshot(1));  // taken earlier, arrived later
+    EXPECT_TRUE(file.save(2, snapshot(2)));
+    EXPECT_TRUE(file.save(1, snapshot(1)));  // taken earlier, arrived later
     EXPECT_EQ(saved_marker(), 2u);
-    file.save(2, snapshot(99));  // the same generation again writes nothing
+    EXPECT_TRUE(file.save(2, snapshot(99)));  // the same generation again writes nothing
     EXPECT_EQ(saved_marker(), 2u);
     EXPECT_EQ(file.last_saved_generation(), 2u);
-    file.save(3, snapshot(3));
+    EXPECT_TRUE(file.save(3, snapshot(3)));
     EXPECT_EQ(saved_marker(), 3u);
 }
 
@@ -88,7 +88,7 @@ TEST_F(StateFileSaving, ConcurrentSavesLeaveTheNewestReadableFile) {
             // Each thread saves every kThreads-th generation, newest first, so arrivals interleave.
             for (std::uint64_t i = kPerThread; i > 0; --i) {
                 const std::uint64_t generation = (i - 1) * kThreads + static_cast<std::uint64_t>(t) + 1;
-                file.save(generation, snapshot(generation));
+                (void)file.save(generation, snapshot(generation));
             }
         });
     }
@@ -103,12 +103,12 @@ TEST_F(StateFileSaving, ConcurrentSavesLeaveTheNewestReadableFile) {
 
 TEST_F(StateFileSaving, FailedWriteOrRenameKeepsTheOldFileAndGeneration) {
     StateFile file(folder_.path());
-    file.save(1, snapshot(1));
+    EXPECT_TRUE(file.save(1, snapshot(1)));
     const std::string old_text = test::read_file(folder_ / "state.json");
 
     // The temporary file cannot be written.
     std::filesystem::create_directory(folder_ / "state.json.tmp");
-    file.save(2, snapshot(2));
+    EXPECT_FALSE(file.save(2, snapshot(2)));
     EXPECT_EQ(test::read_file(folder_ / "state.json"), old_text);
     EXPECT_EQ(file.last_saved_generation(), 1u);
     std::filesystem::remove(folder_ / "state.json.tmp");
@@ -116,14 +116,14 @@ TEST_F(StateFileSaving, FailedWriteOrRenameKeepsTheOldFileAndGeneration) {
     // The rename fails: the target is a folder that is not empty.
     std::filesystem::rename(folder_ / "state.json", folder_ / "kept.json");
     std::filesystem::create_directories(folder_ / "state.json" / "inside");
-    file.save(3, snapshot(3));
+    EXPECT_FALSE(file.save(3, snapshot(3)));
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "state.json" / "inside"));
     EXPECT_EQ(file.last_saved_generation(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "state.json.tmp"));  // nothing left behind
 
     // Once the obstacle is gone the next snapshot is written normally.
     std::filesystem::remove_all(folder_ / "state.json");
-    file.save(3, snapshot(3));
+    EXPECT_TRUE(file.save(3, snapshot(3)));
     EXPECT_EQ(saved_marker(), 3u);
     EXPECT_EQ(file.last_saved_generation(), 3u);
 }
@@ -132,34 +132,36 @@ TEST_F(StateFileSaving, NeverWritesThroughALinkAtTheTemporaryName) {
     test::write_file(folder_ / "elsewhere", "someone else's file");
     std::filesystem::create_symlink(folder_ / "elsewhere", folder_ / "state.json.tmp");
     StateFile file(folder_.path());
-    file.save(1, snapshot(1));
+    EXPECT_FALSE(file.save(1, snapshot(1)));
     EXPECT_EQ(test::read_file(folder_ / "elsewhere"), "someone else's file");
     EXPECT_FALSE(std::filesystem::is_symlink(folder_ / "state.json.tmp"));  // the link was dropped
 
-    file.save(2, snapshot(2));
+    EXPECT_TRUE(file.save(2, snapshot(2)));
     EXPECT_EQ(saved_marker(), 2u);
 }
 
-TEST_F(StateFileSaving, FolderThatIsNotUtf8DoesNotStopSaving) {
+TEST_F(StateFileSaving, FolderThatIsNotUtf8ReadsBackToTheSameBytes) {
     StateFile file(folder_.path());
     Persisted state = snapshot(5);
     state.downloads[0].dir = std::string("/data/\xE9t\xE9");  // a Latin-1 folder name
     state.downloads.push_back(snapshot(6).downloads[0]);
     state.settings.download_dir = std::string("/in/\xFF");
-    file.save(1, state);
+    EXPECT_TRUE(file.save(1, state));
 
     EXPECT_EQ(file.last_saved_generation(), 1u);
     auto saved = read_state_json(test::read_file(folder_ / "state.json"));
     ASSERT_TRUE(saved) << saved.error();
     ASSERT_EQ(saved->downloads.size(), 2u);
-    EXPECT_EQ(saved->downloads[0].dir, std::filesystem::path("/data/\uFFFDt\uFFFD"));
+    // A folder that changed on the way would lose the download's part file and progress.
+    EXPECT_EQ(saved->downloads[0].dir.native(), "/data/\xE9t\xE9");
     EXPECT_EQ(saved->downloads[1].url, "http://h/6");
-    EXPECT_EQ(saved->settings.download_dir, std::filesystem::path("/in/\uFFFD"));
+    EXPECT_EQ(saved->downloads[1].dir, state.downloads[1].dir);
+    EXPECT_EQ(saved->settings.download_dir.native(), "/in/\xFF");
 }
 
-TEST_F(StateFileSaving, MissingFolderFailsQuietly) {
+TEST_F(StateFileSaving, MissingFolderFailsWithoutCreatingIt) {
     StateFile file(folder_ / "absent");
-    file.save(1, snapshot(1));
+    EXPECT_FALSE(file.save(1, snapshot(1)));
     EXPECT_EQ(file.last_saved_generation(), 0u);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "absent"));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "support/http_test_content.hpp"
 #include "support/http_test_request.hpp"
@@ -105,13 +106,34 @@ void answer_range(PlannedResponse& response, const RouteConfig& config,
         return;
     }
     const std::uint64_t first = shifted(span->first, config.range_start_shift, total);
-    const std::uint64_t last = std::min(total - 1, first + (span->last - span->first));
+    std::uint64_t last = std::min(total - 1, first + (span->last - span->first));
+    if (config.max_range_bytes > 0) last = std::min(last, first + config.max_range_bytes - 1);
+    const std::int64_t named_last = static_cast<std::int64_t>(last) + config.range_last_shift;
     response.status = 206;
     response.headers.emplace_back(
         "Content-Range",
-        fmt::format("bytes {}-{}/{}", first, last, config.range_total.value_or(std::to_string(total))));
+        fmt::format("bytes {}-{}/{}", first, named_last, config.range_total.value_or(std::to_string(total))));
     response.body.offset = first;
     response.body.length = last - first + 1;
+}
+
+// The validators of one version of generated or fixed content.
+std::vector<Header> validators_of(const RouteConfig& config, const BodySlice& body) {
+    std::vector<Header> headers;
+    const std::uint64_t version = body.fixed ? std::hash<std::string>{}(*body.fixed) : body.seed;
+    if (config.etag) headers.emplace_back("ETag", fmt::format("\"{:x}-{:x}\"", version, body.length));
+    if (config.last_modified) {
+        headers.emplace_back("Last-Modified", fmt::format("Tue, 01 Jan 2030 {:02}:{:02}:{:02} GMT", version % 24,
+                                                          version / 24 % 60, version / 1440 % 60));
+    }
+    return headers;
+}
+
+// If-Range names this version when it equals its ETag, or its date when it has no ETag.
+bool if_range_holds(const RequestRecord& request, const std::vector<Header>& validators) {
+    const auto asked = request.header("If-Range");
+    if (!asked || validators.empty()) return true;
+    return *asked == validators.front().second;
 }
 
 // Extra headers replace the server's own headers of the same names; several extra headers of one name
@@ -169,10 +191,11 @@ PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& tur
         client_keeps_alive && !config.close_after_response && config.framing != BodyFraming::until_close;
     choose_delivery(response, turn, range);
 
-    if (!config.redirect_to.empty()) {
+    if (!config.redirect_to.empty() && applies(config.redirect_applies_to, turn, range)) {
         response.status = config.redirect_status;
         response.headers.emplace_back("Location", config.redirect_to);
-        response.body.fixed = std::string();
+        response.body.fixed = config.redirect_body;
+        response.body.length = config.redirect_body.size();
     } else if (config.fail && applies(config.fail->applies_to, turn, range)) {
         response.status = config.fail->status;
         response.body.fixed = config.fail->body;
@@ -180,7 +203,10 @@ PlannedResponse plan_response(const RequestRecord& request, const RouteTurn& tur
     } else {
         response.status = config.status;
         response.body = whole_body(config, turn.request_number);
-        if (response.status == 200) answer_range(response, config, range);
+        const std::vector<Header> validators = validators_of(config, response.body);
+        response.headers.insert(response.headers.end(), validators.begin(), validators.end());
+        const bool send_range = config.ignores_if_range || if_range_holds(request, validators);
+        if (response.status == 200) answer_range(response, config, send_range ? range : std::nullopt);
     }
     response.headers.emplace_back("Content-Type", "application/octet-stream");
     if (!config.content_disposition.empty()) {

@@ -102,6 +102,18 @@ struct RouteConfig {
     // Content-Range verbatim (e.g. "*" or a wrong number).
     std::int64_t range_start_shift = 0;
     std::optional<std::string> range_total{};
+    // A server that caps its range answers: at most this many bytes per 206 (0: no cap), with a
+    // correct, shorter Content-Range.
+    std::uint64_t max_range_bytes = 0;
+    // `range_last_shift` moves the last byte named in Content-Range (not the body), e.g. past the total.
+    std::int64_t range_last_shift = 0;
+
+    // Validators of the served content, which change with it: a strong ETag and a Last-Modified date.
+    // A request whose If-Range names another version gets the whole file with 200, unless the server
+    // ignores If-Range.
+    bool etag = false;
+    bool last_modified = false;
+    bool ignores_if_range = false;
 
     // Headers. Content-Disposition is sent verbatim (raw non-UTF-8 bytes too); empty sends none.
     // An extra header replaces the server's own header of that name (e.g. Content-Type), except the
@@ -109,10 +121,13 @@ struct RouteConfig {
     std::string content_disposition{};
     std::vector<Header> extra_headers{};
 
-    // Redirect: when set, every request gets `redirect_status` with this Location, verbatim (a path or
-    // a full address such as HttpTestServer::url("/next", "localhost")).
+    // Redirect: when set, the requests `redirect_applies_to` picks (every one by default) get
+    // `redirect_status` with this Location, verbatim (a path, a relative reference or a full address
+    // such as HttpTestServer::url("/next", "localhost")).
     std::string redirect_to{};
     int redirect_status = 302;
+    std::string redirect_body{};  // the redirect's own body (a Pause can hold it back after the headers)
+    RequestFilter redirect_applies_to{};  // the other requests get the content
 
     // At most this many connections are served at once (0: no limit); a request on a further
     // connection gets 503 and the connection is closed. A served connection keeps its place until it
@@ -129,6 +144,7 @@ struct RouteConfig {
 // One request as the server received it.
 struct RequestRecord {
     std::uint64_t connection = 0;  // server-wide connection number, from 1 in accept order
+    std::string peer{};            // the client's address, e.g. "127.0.0.1"
     std::string method{};
     std::string target{};           // as sent, with the query
     std::string path{};             // the target without the query

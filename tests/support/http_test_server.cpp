@@ -42,10 +42,12 @@ struct Decision {
 }  // namespace
 
 struct HttpTestServer::Impl {
+    explicit Impl(const std::string& address) : listener(listen_on(address, port)) {}
+
     StopSignal stop;
     PauseGate pauses;
     std::uint16_t port = 0;
-    UniqueFd listener = listen_on_loopback(port);
+    UniqueFd listener;
 
     mutable std::mutex routes_mutex;
     std::map<std::string, RouteState, std::less<>> routes;
@@ -63,7 +65,7 @@ struct HttpTestServer::Impl {
     std::jthread acceptor;
 
     void accept_loop();
-    void serve(UniqueFd fd, std::uint64_t connection);
+    void serve(UniqueFd fd, std::uint64_t connection, const std::string& peer);
     bool answer(int fd, RequestRecord request, bool client_keeps_alive);
     Decision decide(const std::string& path, std::uint64_t connection);
     void release_places(std::uint64_t connection);
@@ -73,14 +75,15 @@ struct HttpTestServer::Impl {
 
 void HttpTestServer::Impl::accept_loop() {
     for (;;) {
-        UniqueFd fd = accept_connection(listener.get(), stop);
+        std::string peer;
+        UniqueFd fd = accept_connection(listener.get(), stop, &peer);
         if (!fd.valid()) return;
         connection_threads.remove_if([](const ConnectionThread& entry) { return entry.finished->load(); });
         const std::uint64_t number = ++connections;
         ++open;
         auto& entry = connection_threads.emplace_back();
-        entry.thread = std::jthread([this, fd = std::move(fd), number, finished = entry.finished]() mutable {
-            serve(std::move(fd), number);
+        entry.thread = std::jthread([this, fd = std::move(fd), number, peer, finished = entry.finished]() mutable {
+            serve(std::move(fd), number, peer);
             release_places(number);
             --open;
             finished->store(true);
@@ -88,7 +91,7 @@ void HttpTestServer::Impl::accept_loop() {
     }
 }
 
-void HttpTestServer::Impl::serve(UniqueFd fd, std::uint64_t connection) {
+void HttpTestServer::Impl::serve(UniqueFd fd, std::uint64_t connection, const std::string& peer) {
     std::string buffer;
     for (;;) {
         std::size_t head_end;
@@ -118,6 +121,7 @@ void HttpTestServer::Impl::serve(UniqueFd fd, std::uint64_t connection) {
         request->body = buffer.substr(0, *body_length);
         buffer.erase(0, *body_length);
         request->connection = connection;
+        request->peer = peer;
         const bool keep_alive = wants_keep_alive(*request, request_version(head));
         if (!answer(fd.get(), std::move(*request), keep_alive)) return;
     }
@@ -171,7 +175,9 @@ void HttpTestServer::Impl::log_status(std::size_t index, int status) {
     log[index].status = status;
 }
 
-HttpTestServer::HttpTestServer() : impl_(std::make_unique<Impl>()) {
+HttpTestServer::HttpTestServer() : HttpTestServer("127.0.0.1") {}
+
+HttpTestServer::HttpTestServer(const std::string& listen_address) : impl_(std::make_unique<Impl>(listen_address)) {
     impl_->acceptor = std::jthread([impl = impl_.get()] { impl->accept_loop(); });
 }
 

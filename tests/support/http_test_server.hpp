@@ -1,5 +1,5 @@
 #pragma once
-// A local HTTP/1.1 server for tests, on 127.0.0.1 with a port chosen by the system. Each path is
+// A local HTTP/1.1 server for tests, on 127.0.0.1 (or a given address) with a port chosen by the system. Each path is
 // answered as its RouteConfig says (see http_test_route.hpp); routes can be set and replaced while
 // the server runs. Connections are kept alive between requests unless the client or the route closes
 // them. Every request is logged. The destructor stops every wait (delays, throttling, "never answer")
@@ -27,6 +27,8 @@ namespace qvn::test {
 class HttpTestServer {
 public:
     HttpTestServer();
+    // Listens on another numeric IPv4 address, e.g. "0.0.0.0" inside a network namespace.
+    explicit HttpTestServer(const std::string& listen_address);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;

@@ -43,14 +43,16 @@ void StopSignal::raise() {
     [[maybe_unused]] const ssize_t written = ::write(fd_.get(), &one, sizeof one);
 }
 
-UniqueFd listen_on_loopback(std::uint16_t& port) {
+UniqueFd listen_on_loopback(std::uint16_t& port) { return listen_on("127.0.0.1", port); }
+
+UniqueFd listen_on(const std::string& text, std::uint16_t& port) {
     UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.valid()) throw_system_error("socket");
     const int on = 1;
     ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inet_pton(AF_INET, text.c_str(), &address.sin_addr) != 1) throw std::invalid_argument("not an IPv4 address: " + text);
     address.sin_port = 0;
     if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         throw_system_error("bind");
@@ -63,13 +65,19 @@ UniqueFd listen_on_loopback(std::uint16_t& port) {
     return fd;
 }
 
-UniqueFd accept_connection(int listen_fd, const StopSignal& stop) {
+UniqueFd accept_connection(int listen_fd, const StopSignal& stop, std::string* peer) {
     for (;;) {
         if (!wait_ready(listen_fd, POLLIN, stop)) return {};
-        UniqueFd fd(::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        UniqueFd fd(::accept4(listen_fd, reinterpret_cast<sockaddr*>(&from), &length, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!fd.valid()) continue;  // the peer gave up already, or a transient error: wait for the next
         const int on = 1;
         ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        if (peer) {
+            char text[INET_ADDRSTRLEN] = {};
+            *peer = inet_ntop(AF_INET, &from.sin_addr, text, sizeof text) ? text : "";
+        }
         return fd;
     }
 }

@@ -22,11 +22,14 @@ private:
     UniqueFd fd_;
 };
 
-// A listening TCP socket on 127.0.0.1 with a port chosen by the system.
+// A listening TCP socket on a numeric IPv4 address (127.0.0.1 by default) with a port chosen by the
+// system.
 UniqueFd listen_on_loopback(std::uint16_t& port);
+UniqueFd listen_on(const std::string& address, std::uint16_t& port);
 
 // Accepts one connection (close-on-exec, no Nagle); invalid when the signal was raised first.
-UniqueFd accept_connection(int listen_fd, const StopSignal& stop);
+// `peer` receives the client's address as text when given.
+UniqueFd accept_connection(int listen_fd, const StopSignal& stop, std::string* peer = nullptr);
 
 enum class ReadOutcome { data, closed, stopped };
 

@@ -123,7 +123,7 @@ protected:
         d.file_name = name;
         d.active_ms = active_ms;
         // 2026-03-05 09:07:00 UTC
-        d.finished = DateTime{std::chrono::seconds(1772701620)};
+        d.finished = DateTime(DateTime::Instant(std::chrono::seconds(1772701620)));
         return d;
     }
 
@@ -141,6 +141,27 @@ TEST_F(CompletedStatusLineTest, CompletedLines) {
     unknown.live_bytes = 100;  // not counted once complete
     unknown.finished.reset();
     EXPECT_EQ(format_download_status_line(unknown), "4 B · ");
+}
+
+TEST_F(CompletedStatusLineTest, FinishDateIsShownInTheOffsetItWasRecordedWith) {
+    // Whatever the zone now is, the finish shows the wall-clock time where the download ended.
+    setenv("TZ", "CET-1", 1);
+    tzset();
+    struct Case {
+        std::chrono::minutes offset;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::chrono::hours(9), "Mar  5, 18:07"},
+        {-std::chrono::minutes(210), "Mar  5, 05:37"},
+        {-std::chrono::hours(10), "Mar  4, 23:07"},
+        {std::chrono::minutes(0), "Mar  5, 09:07"},
+    };
+    for (const Case& c : cases) {
+        Download d = completed("movie.mkv", 0);
+        d.finished = DateTime(d.finished->instant, c.offset);
+        EXPECT_EQ(format_download_status_line(d), std::string("1.5 GB · ") + c.shown) << c.offset.count();
+    }
 }
 
 TEST_F(CompletedStatusLineTest, MissingFileOrFolder) {

@@ -1,6 +1,7 @@
 #include "engine/http/header_map.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 namespace qvn {
 namespace {
@@ -60,6 +61,16 @@ std::optional<std::string> visible_ascii_header(const HeaderMap& headers, std::s
     auto value = find_header(headers, name);
     if (value && !is_visible_ascii(*value)) return std::nullopt;
     return value;
+}
+
+std::optional<std::uint64_t> exact_content_length(const HeaderMap& headers) {
+    if (find_header(headers, "Transfer-Encoding")) return std::nullopt;
+    const auto value = find_header(headers, "Content-Length");
+    if (!value || value->empty()) return std::nullopt;
+    std::uint64_t length = 0;
+    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), length);
+    if (error != std::errc() || end != value->data() + value->size()) return std::nullopt;
+    return length;
 }
 
 }  // namespace qvn

@@ -1,6 +1,7 @@
 #pragma once
 // Request and response headers: an ordered list of (name, value) pairs; names compare without case.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,5 +34,8 @@ bool is_visible_ascii(std::string_view value);
 
 // The value of `name` when it is visible ASCII; any other value counts as absent.
 std::optional<std::string> visible_ascii_header(const HeaderMap& headers, std::string_view name);
+
+// A response body's exact length: its Content-Length when it has one and no transfer coding.
+std::optional<std::uint64_t> exact_content_length(const HeaderMap& headers);
 
 }  // namespace qvn

@@ -20,6 +20,22 @@ HttpError build_error(std::string text) {
     return HttpError{HttpErrorKind::Build, std::move(text), "builder error"};
 }
 
+// A redirect's body this long or shorter is read to its end, so its connection can carry the next
+// request; a longer one, or one of unknown length, is not worth the wait and the connection is
+// dropped instead.
+constexpr std::uint64_t kDrainedBodyLimit = 64 * 1024;
+
+// Finishes with a redirect's response before the next request goes out on the same handle.
+void finish_redirect(Transfer& transfer, Transfer::Deadline deadline, std::stop_token stop) {
+    const auto length = exact_content_length(transfer.headers());
+    if (!length || *length > kDrainedBodyLimit) return;  // the next begin drops the connection
+    for (;;) {
+        transfer.take_pending();
+        transfer.resume();
+        if (transfer.pump(Transfer::Until::Body, deadline, stop) != Transfer::Wait::Ready) return;
+    }
+}
+
 }  // namespace
 
 HttpConnection::HttpConnection(const HttpClientOptions& options)
@@ -69,19 +85,23 @@ Result<HttpResponse, HttpError> HttpConnection::get(const HttpRequest& request, 
                 return fail(HttpError{HttpErrorKind::Cancelled, {}, "cancelled"});
         }
 
-        const auto target =
-            is_followed_redirect(transfer->status()) ? transfer->redirect_target() : std::nullopt;
-        if (!target) return HttpResponse(std::move(transfer), home_, address->url);
+        // The target is the response's own Location, resolved against the address that answered;
+        // it is known as soon as the headers are, whenever the body arrives.
+        // A redirect without a target that can be read is the final answer.
+        const auto location =
+            is_followed_redirect(transfer->status()) ? find_header(transfer->headers(), "Location") : std::nullopt;
+        auto next = location ? resolve_url(address->url, *location) : std::nullopt;
+        if (!next) return HttpResponse(std::move(transfer), home_, address->url);
 
         if (++redirects > options_->max_redirects) {
             park();
             return fail(HttpError{HttpErrorKind::RedirectLimit, "too many redirects", "too many redirects"});
         }
-        auto next = parse_url(*target);
-        if (!next || !is_fetchable_scheme(next->scheme)) {
+        if (!is_fetchable_scheme(next->scheme)) {
             park();
             return fail(build_error("redirect to a URL scheme that is not allowed"));
         }
+        finish_redirect(*transfer, deadline, stop);
         // A cookie belongs to the host it was given for.
         if (!same_host_and_port(*address, *next)) erase_header(headers, "Cookie");
         address = std::move(next);

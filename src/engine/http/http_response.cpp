@@ -1,7 +1,5 @@
 #include "engine/http/http_response.hpp"
 
-#include <charconv>
-
 #include "engine/http/transfer.hpp"
 #include "engine/http/transfer_home.hpp"
 
@@ -43,13 +41,7 @@ const HeaderMap& HttpResponse::headers() const {
 }
 
 std::optional<std::uint64_t> HttpResponse::content_length() const {
-    if (find_header(headers(), "Transfer-Encoding")) return std::nullopt;
-    const auto value = find_header(headers(), "Content-Length");
-    if (!value || value->empty()) return std::nullopt;
-    std::uint64_t length = 0;
-    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), length);
-    if (error != std::errc() || end != value->data() + value->size()) return std::nullopt;
-    return length;
+    return exact_content_length(headers());
 }
 
 BodyChunk HttpResponse::next_chunk(std::chrono::milliseconds wait, std::stop_token stop) {

@@ -196,13 +196,6 @@ void Transfer::detach() {
     attached_ = false;
 }
 
-std::optional<std::string> Transfer::redirect_target() const {
-    char* target = nullptr;
-    if (curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr)
-        return std::nullopt;
-    return std::string(target);
-}
-
 std::string Transfer::take_pending() {
     std::string taken;
     taken.swap(pending_);

@@ -44,7 +44,6 @@ public:
 
     int status() const { return status_; }
     const HeaderMap& headers() const { return headers_; }
-    std::optional<std::string> redirect_target() const;
     std::string take_pending();
     bool has_pending() const { return !pending_.empty(); }
     bool succeeded() const { return done_ && result_ == CURLE_OK; }

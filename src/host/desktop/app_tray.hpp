@@ -19,16 +19,16 @@ inline constexpr int kTrayIconPixels = 32;
 // The logo at `size` pixels as a tray pixmap (A, R, G, B per pixel, straight alpha).
 TrayPixmap logo_tray_pixmap(int size);
 
-class AppTray {
+class AppTray final : public TrayCommandReceiver {
 public:
     // Fails when the icon cannot be published (no session bus); the program then runs without tray.
     static Result<std::unique_ptr<AppTray>> create(std::function<void()> repaint, const TrayIconOptions& options = {});
 
     // Every command waiting, in the order the user gave them; never blocks.
-    std::vector<TrayCommand> receive_commands() { return channel_->receive_all(); }
-    void set_tooltip(std::string text) { icon_->set_tooltip(std::move(text)); }
+    std::vector<TrayCommand> receive_all() override { return channel_->receive_all(); }
+    void set_tooltip(const std::string& text) override { icon_->set_tooltip(text); }
     // Whether a tray shows the icon now, so that a hidden window can be brought back from it.
-    bool present() const { return icon_->present(); }
+    bool present() const override { return icon_->present(); }
 
 private:
     AppTray() = default;

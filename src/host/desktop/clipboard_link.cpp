@@ -8,25 +8,6 @@
 
 namespace qvn {
 
-ClipboardText read_clipboard_text(ClipboardReader& reader, std::chrono::milliseconds limit) {
-    auto read = reader.read_text(limit, kClipboardLinkMaxBytes);
-    if (!read) return fail(read.error());
-    return read->latin1 ? utf8::from_latin1(read->bytes) : utf8::make_valid(read->bytes);
-}
-
-std::optional<std::string> clipboard_link_in(std::string_view text) {
-    const std::string_view trimmed = utf8::trim_white_space(text);
-    const bool link = trimmed.starts_with("http://") || trimmed.starts_with("https://");
-    if (!link || utf8::contains_white_space(trimmed)) return std::nullopt;
-    return std::string(trimmed);
-}
-
-std::optional<std::string> read_clipboard_link(ClipboardReader& reader, std::chrono::milliseconds limit) {
-    const ClipboardText text = read_clipboard_text(reader, limit);
-    if (!text) return std::nullopt;
-    return clipboard_link_in(*text);
-}
-
 bool is_watched_download_link(std::string_view trimmed) {
     if (trimmed.size() > kClipboardLinkMaxBytes || utf8::contains_white_space(trimmed)) return false;
     const std::optional<UrlParts> url = parse_url(trimmed);
@@ -37,7 +18,7 @@ bool is_watched_download_link(std::string_view trimmed) {
     return is_video_page_url(trimmed);
 }
 
-std::optional<std::string> watch_clipboard_step(ClipboardWatch& watch, bool monitor_on, const ClipboardText& text) {
+std::optional<std::string> watch_clipboard_step(ClipboardWatch& watch, bool monitor_on, const ClipboardRead& text) {
     if (!monitor_on) {
         watch.skip_next = true;
         return std::nullopt;

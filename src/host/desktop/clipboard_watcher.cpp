@@ -29,8 +29,8 @@ void watch_clipboard(const std::stop_token& stop, const std::shared_ptr<Engine>&
             if (auto opened = ClipboardReader::open(options.display)) reader = std::move(*opened);
         }
         if (monitor_on && !reader) continue;
-        const ClipboardText text = monitor_on ? read_clipboard_text(*reader, options.read_limit)
-                                              : ClipboardText(fail(ClipboardReadError::NoText));
+        const ClipboardRead text = monitor_on ? read_clipboard_text(*reader, options.read_limit)
+                                              : ClipboardRead(fail(ClipboardReadError::NoText));
         std::optional<std::string> link = watch_clipboard_step(watch, monitor_on, text);
         if (!link) continue;
         AddRequest request;

@@ -2,13 +2,12 @@
 // What the tray asks of the main window, and the channel that carries it: the tray's thread sends
 // without ever blocking, the window takes everything waiting once per frame.
 
-#include <cstdint>
 #include <mutex>
 #include <vector>
 
-namespace qvn {
+#include "ui/main_window/tray_command.hpp"
 
-enum class TrayCommand : std::uint8_t { ShowWindow = 0, PauseOrResumeAll = 1, Quit = 2 };
+namespace qvn {
 
 class TrayCommandChannel {
 public:

@@ -1,6 +1,7 @@
 // Checks the gallery's screenshots: each file decodes, has the expected size and is not blank
 // (it holds many colours and no colour covers nearly all of it).
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,17 +47,22 @@ bool check(const std::filesystem::path& file, std::uint32_t width, std::uint32_t
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <folder> <width> <height>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> <width> <height> [<largest zoom> [<prefix>...]]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     const auto width = static_cast<std::uint32_t>(std::stoul(argv[2]));
     const auto height = static_cast<std::uint32_t>(std::stoul(argv[3]));
+    const int largest_zoom = argc > 4 ? std::stoi(argv[4]) : 2;
+    std::vector<std::string> prefixes(argv + std::min(argc, 5), argv + argc);
+    if (prefixes.empty()) prefixes.push_back("gallery");
     bool ok = true;
-    for (int zoom : {1, 2}) {
-        for (const char* theme : {"light", "dark"}) {
-            const std::string name = std::string("gallery-") + theme + "-" + std::to_string(zoom) + "x.png";
-            ok = check(folder / name, width * zoom, height * zoom) && ok;
+    for (const std::string& prefix : prefixes) {
+        for (int zoom = 1; zoom <= largest_zoom; ++zoom) {
+            for (const char* theme : {"light", "dark"}) {
+                const std::string name = prefix + "-" + theme + "-" + std::to_string(zoom) + "x.png";
+                ok = check(folder / name, width * zoom, height * zoom) && ok;
+            }
         }
     }
     return ok ? 0 : 1;

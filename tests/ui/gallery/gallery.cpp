@@ -9,13 +9,14 @@
 
 #include <fmt/format.h>
 
+#include "gallery_capture.hpp"
 #include "imgui.h"
 #include "ui/draw_list_painter.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/status_line.hpp"
 #include "ui/tiles/tile_icons.hpp"
+#include "ui/ui_services.hpp"
 #include "ui/widgets.hpp"
-#include "ui/window_host.hpp"
 
 namespace qvn {
 namespace {
@@ -171,6 +172,17 @@ void show_page(GalleryState& state) {
                                                      palette.text_secondary, 180.0f);
     const ImVec2 status_pos = ImGui::GetCursorScreenPos();
     status.paint(painter, {status_pos.x, status_pos.y});
+    ImGui::Dummy(ImVec2(180.0f, status.size.y + 4.0f));
+    // Names from everywhere: each character comes from Inter or a fallback font once noted.
+    for (const char* name : {"Cafe\u0301 \uD55C\uAD6D\uC5B4 \u7E41\u9AD4\u4E2D\u6587",
+                             "\u0939\u093F\u0928\u094D\u0926\u0940 \u2460 \u2713 \u2318"}) {
+        services.note_text(name);
+        const SingleLineText shown =
+            layout_single_line(name, services.fonts.get(kProportionalFamily, 13.5f), palette.text, 180.0f);
+        const ImVec2 name_pos = ImGui::GetCursorScreenPos();
+        shown.paint(painter, {name_pos.x, name_pos.y});
+        ImGui::Dummy(ImVec2(180.0f, shown.size.y + 2.0f));
+    }
     ImGui::EndChild();
 
     show_glyphs(palette);
@@ -180,36 +192,16 @@ void show_page(GalleryState& state) {
 
 bool capture(const std::filesystem::path& folder, bool dark, int zoom) {
     const std::string file = fmt::format("gallery-{}-{}x.png", dark ? "dark" : "light", zoom);
-    auto created = WindowHost::create(WindowOptions{"Quorvane gallery", static_cast<int>(kPageWidth) * zoom,
-                                                    static_cast<int>(kPageHeight) * zoom, 0, 0, true});
-    if (!created) {
-        std::fprintf(stderr, "%s\n", created.error().c_str());
-        return false;
-    }
-    WindowHost& host = **created;
-    host.set_zoom(static_cast<float>(zoom));
-    host.set_theme_preference(dark ? ThemeMode::Dark : ThemeMode::Light);
     GalleryState state;
-    int frame = 0;
-    // A few frames let the layout settle (child sizes, hover state) before the capture.
-    host.run([&] {
-        show_page(state);
-        ++frame;
-        host.request_repaint();
-        if (frame == 4) {
-            host.request_screenshot(folder / file);
-            host.request_close();
-        }
-    });
-    return std::filesystem::exists(folder / file);
+    return capture_screenshot(folder / file, static_cast<int>(kPageWidth), static_cast<int>(kPageHeight), zoom, dark,
+                              [&](int) { show_page(state); });
 }
 
 }  // namespace
 }  // namespace qvn
 
 int main(int argc, char** argv) {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = qvn::screenshot_folder(argc, argv);
     bool ok = true;
     for (int zoom : {1, 2}) {
         for (bool dark : {false, true}) ok = qvn::capture(folder, dark, zoom) && ok;

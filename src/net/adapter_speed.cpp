@@ -1,0 +1,34 @@
+#include "net/adapter_speed.hpp"
+
+namespace qvn {
+
+double media_speed(const std::vector<Download>& active_downloads) {
+    double sum = 0.0;
+    for (const Download& download : active_downloads) {
+        if (download.media) sum += download.speed_bps;
+    }
+    return sum;
+}
+
+double adapter_speed(const AdapterSpeedInputs& inputs, const std::optional<NetworkAdapter>& adapter) {
+    if (!adapter) return 0.0;
+    double speed = 0.0;
+    for (const auto& [name, bytes_per_second] : inputs.network_speeds) {
+        if (name == adapter->name) {
+            speed = bytes_per_second;
+            break;
+        }
+    }
+    const bool holds_default_route = inputs.default_route_addr && *inputs.default_route_addr == adapter->addr;
+    if (!holds_default_route) return speed;
+    if (!inputs.combining_on) {
+        for (const Download& download : inputs.active_downloads) {
+            if (!download.media) speed += download.speed_bps;
+        }
+    }
+    const double media = media_speed(inputs.active_downloads);
+    if (media > 0.0) speed += media;
+    return speed;
+}
+
+}  // namespace qvn

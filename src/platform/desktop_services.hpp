@@ -1,0 +1,28 @@
+#pragma once
+// What the window asks of the desktop: open a file in its program, show it in its folder, and
+// let the user pick a folder. Paths travel as argv entries or percent-encoded file:// URIs,
+// never through a shell. Every call returns at once; the work runs on threads of the object.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qvn {
+
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+    virtual void open_file(const std::filesystem::path& path) = 0;
+    virtual void show_in_folder(const std::filesystem::path& path) = 0;
+    // `done` runs on another thread with the chosen folder, or nothing when the user cancelled or
+    // no picker could be started.
+    virtual void pick_folder(const std::filesystem::path& start,
+                             std::function<void(std::optional<std::filesystem::path>)> done) = 0;
+};
+
+// xdg-open; org.freedesktop.FileManager1.ShowItems on the session bus, else xdg-open of the
+// folder; zenity, else kdialog.
+std::unique_ptr<DesktopServices> make_system_desktop_services();
+
+}  // namespace qvn

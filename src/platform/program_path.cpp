@@ -1,0 +1,33 @@
+#include "platform/program_path.hpp"
+
+#include <unistd.h>
+
+#include "platform/env_var.hpp"
+
+namespace qvn {
+
+std::optional<std::filesystem::path> find_program(std::string_view name, std::string_view path_variable) {
+    if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+    std::size_t start = 0;
+    while (start <= path_variable.size()) {
+        std::size_t end = path_variable.find(':', start);
+        if (end == std::string_view::npos) end = path_variable.size();
+        const std::string_view entry = path_variable.substr(start, end - start);
+        if (!entry.empty() && entry.front() == '/') {
+            std::filesystem::path candidate = std::filesystem::path(entry) / name;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_program(std::string_view name) {
+    const std::optional<std::string> path = environment_variable("PATH");
+    return find_program(name, path ? std::string_view(*path) : std::string_view("/usr/bin:/bin"));
+}
+
+}  // namespace qvn

@@ -1,0 +1,49 @@
+#pragma once
+// What the frame reaches outside the GUI context: the native window, the desktop, the
+// clipboard and the clock. The window run supplies real ones; tests supply fakes.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/desktop_services.hpp"
+#include "ui/native_window.hpp"
+#include "ui/theme.hpp"
+
+namespace qvn {
+
+class ClipboardText {
+public:
+    virtual ~ClipboardText() = default;
+    // Puts the text on the clipboard; false when it did not get there.
+    virtual bool copy_text(const std::string& text) = 0;
+    // An http:// or https:// link on the clipboard, when there is one.
+    virtual std::optional<std::string> read_link() = 0;
+};
+
+struct FrameServices {
+    FrameServices(NativeWindow& window_in, DesktopServices& desktop_in, ClipboardText& clipboard_in)
+        : window(window_in), desktop(desktop_in), clipboard(clipboard_in) {}
+
+    NativeWindow& window;
+    DesktopServices& desktop;
+    ClipboardText& clipboard;
+    std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
+    // QVN_ZOOM, read once at start.
+    std::optional<std::string> env_zoom;
+    // Follows the system when the theme is Automatic.
+    std::function<bool()> system_prefers_dark = [] { return false; };
+    // Ends the window loop (the close that goes through).
+    std::function<void()> end_loop = [] {};
+    // Replaces the fonts by the set with the system fallbacks.
+    std::function<void()> load_fallback_fonts = [] {};
+    // The toolkit's theme preference (Automatic follows the system).
+    std::function<void(ThemeMode)> set_theme_preference = [](ThemeMode) {};
+    // The zoom factor (pixels per point).
+    std::function<void(float)> set_zoom = [](float) {};
+    // Whether the trimmer may give memory back (the window is hidden and shows no popup).
+    std::function<void(bool)> set_memory_trim = [](bool) {};
+};
+
+}  // namespace qvn

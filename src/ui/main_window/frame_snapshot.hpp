@@ -1,0 +1,36 @@
+#pragma once
+// The frame's copies, taken in one short section of the engine's state lock.
+
+#include <optional>
+#include <vector>
+
+#include "engine/engine.hpp"
+
+namespace qvn {
+
+struct FrameSnapshot {
+    std::vector<Download> downloads;
+    Settings settings;
+    bool queue_stopped = false;
+    bool show_window = false;             // taken: the engine's flag is cleared
+    std::optional<PendingRequest> request;  // at most one popped add request
+};
+
+// `may_pop` decides on the first waiting request (under the lock) whether this frame takes it.
+template <class MayPop>
+FrameSnapshot take_frame_snapshot(Engine& engine, MayPop&& may_pop) {
+    FrameSnapshot snapshot;
+    std::lock_guard lock(engine.state_mutex);
+    EngineState& state = engine.state;
+    if (!state.pending_requests.empty() && may_pop(state.pending_requests.front(), state.settings)) {
+        snapshot.request = std::move(state.pending_requests.front());
+        state.pending_requests.pop_front();
+    }
+    snapshot.show_window = std::exchange(state.show_window, false);
+    snapshot.downloads = state.downloads;
+    snapshot.settings = state.settings;
+    snapshot.queue_stopped = state.queue_stopped;
+    return snapshot;
+}
+
+}  // namespace qvn

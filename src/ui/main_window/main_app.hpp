@@ -1,0 +1,92 @@
+#pragma once
+// The main window's application object: every piece of window state, owned by the window thread,
+// and the shared handles of the engine and its runtime.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/task_runtime.hpp"
+#include "model/enums.hpp"
+#include "ui/dialogs/new_download_dialog.hpp"
+#include "ui/main_window/network_state.hpp"
+#include "ui/main_window/sidebar_view.hpp"
+#include "ui/main_window/toast.hpp"
+#include "ui/main_window/tray_command.hpp"
+#include "ui/popups/finish_popup.hpp"
+#include "ui/popups/quick_download_popup.hpp"
+
+namespace qvn {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+inline constexpr std::uint8_t kClearDialogClosed = 2;
+inline constexpr std::uint8_t kNoIconDark = 2;
+inline constexpr std::uint8_t kNoneApplied = 255;
+inline constexpr std::uint8_t kRehideFrames = 6;
+
+struct MainApp {
+    std::optional<std::uint64_t> selection;
+    std::optional<std::uint64_t> delete_confirm;
+    std::optional<std::uint64_t> excluded_id;
+    std::optional<std::uint64_t> featured_id;
+    std::unique_ptr<TrayCommandReceiver> tray_commands;
+    std::string search;
+    std::vector<float> speed_history;
+    std::optional<SteadyTime> last_survey_at;
+    std::vector<NetworkAdapter> adapters;
+    std::optional<NewDownloadDialog> new_download;
+    std::optional<Toast> toast;
+    std::optional<QuickDownloadDialog> quick_download;
+    std::optional<FinishPopup> finish_popup;
+    std::optional<BrowserSetupNotice> browser_setup_notice;
+    SteadyTime speed_sampled_at;
+    SteadyTime tooltip_updated_at;
+    std::optional<SteadyTime> last_scroll_at;
+    std::shared_ptr<Engine> engine;
+    std::shared_ptr<TaskRuntime> runtime;
+    std::map<std::uint64_t, Status> last_status;
+    std::shared_ptr<NetworkTestResults> network_tests = std::make_shared<NetworkTestResults>();
+    float zoom = 0.0f;
+    bool theme_applied = false;
+    std::uint8_t applied_theme = 0;  // ThemeMode as its number
+    std::uint8_t applied_dark_style = kNoneApplied;
+    std::uint8_t applied_accent = kNoneApplied;
+    bool was_active = false;
+    bool fallback_fonts_loaded = false;
+    bool quit_confirm_open = false;
+    bool quit_allowed = false;
+    bool network_window_open = false;
+    bool network_test_running = false;
+    bool paste_latch = false;
+    bool hidden = false;
+    bool popup_mode = false;
+    bool hidden_before_popup = false;
+    bool quick_cancel_requested = false;
+    std::uint8_t clear_dialog = kClearDialogClosed;
+    std::uint8_t icon_dark = kNoIconDark;
+    std::optional<std::string> default_route_addr;
+    SidebarView view = SidebarView::AllDownloads;
+    std::uint8_t rehide_frames = kRehideFrames;
+    std::uint8_t popup_resend_frames = 0;
+
+    // The speed-limit field of the details panel while the user types into it.
+    std::optional<std::string> speed_limit_edit;
+};
+
+// Creation values from the start view (QVN_VIEW) and the "--background" flag; `now` starts the
+// speed and tooltip timers.
+struct MainAppStart {
+    std::optional<std::string> start_view;  // the value of QVN_VIEW
+    bool background = false;
+};
+MainApp make_main_app(std::shared_ptr<Engine> engine, std::shared_ptr<TaskRuntime> runtime,
+                      const MainAppStart& start, SteadyTime now);
+
+}  // namespace qvn

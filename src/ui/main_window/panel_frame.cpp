@@ -1,0 +1,81 @@
+#include "ui/main_window/panel_frame.hpp"
+
+#include <string>
+
+#include "ui/draw_list_painter.hpp"
+#include "ui/ui_services.hpp"
+#include "ui/widget_item.hpp"
+
+namespace qvn {
+
+FrameStyle side_panel_frame(const Palette& palette, Margins inner) {
+    FrameStyle style;
+    style.fill = palette.surface;
+    style.stroke_width = 1.0f;
+    style.stroke = palette.dark ? Rgba{17, 17, 17, 17} : with_alpha(kBlack, 15);
+    style.shadow = ShadowSpec{{0.0f, 6.0f}, 24.0f, 0.0f, with_alpha(kBlack, palette.dark ? 90 : 26)};
+    style.corner_radius = 16.0f;
+    style.inner = inner;
+    return style;
+}
+
+FrameStyle modal_frame(const Palette& palette) {
+    FrameStyle style;
+    style.fill = palette.window_bg;
+    style.stroke_width = 1.0f;
+    style.stroke = palette.separator;
+    style.shadow = ShadowSpec{{0.0f, 12.0f}, 48.0f, 0.0f, with_alpha(kBlack, 80)};
+    style.corner_radius = 18.0f;
+    style.inner = Margins{24.0f, 24.0f, 24.0f, 24.0f};
+    return style;
+}
+
+void begin_panel(std::string_view id, Rect outer, const FrameStyle& style, bool scroll) {
+    const std::string name(id);
+    ImGui::SetNextWindowPos(ImVec2(outer.min.x, outer.min.y));
+    ImGui::SetNextWindowSize(ImVec2(outer.width(), outer.height()));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::Begin(name.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::PopStyleVar(2);
+    DrawListPainter painter = window_painter();
+    const float radius = whole_corner_radius(style.corner_radius);
+    paint_soft_shadow(painter, outer.min, outer.max, radius, style.shadow);
+    painter.fill_rect(outer.min, outer.max, radius, style.fill);
+    if (style.stroke_width > 0.0f) painter.stroke_rect(outer.min, outer.max, radius, style.stroke_width, style.stroke);
+    const ImVec2 content_min(outer.min.x + style.inner.left, outer.min.y + style.inner.top);
+    const ImVec2 content_size(outer.width() - style.inner.left - style.inner.right,
+                              outer.height() - style.inner.top - style.inner.bottom);
+    ImGui::SetCursorScreenPos(content_min);
+    ImGui::BeginChild((name + "##content").c_str(), content_size, false,
+                      ImGuiWindowFlags_NoBackground | (scroll ? 0 : ImGuiWindowFlags_NoScrollbar) |
+                          ImGuiWindowFlags_NoScrollWithMouse);
+}
+
+void end_panel() {
+    ImGui::EndChild();
+    ImGui::End();
+}
+
+FontRef ui_font(const char* family, float size) { return ui_services().fonts.get(family, size); }
+
+Response text_item(FontRef font, Rgba color, std::string_view text, float max_width) {
+    const SingleLineText line =
+        max_width > 0.0f ? layout_single_line(text, font, color, max_width) : SingleLineText{std::string(text), font, color,
+                                                                                             {detail::text_width(font, text), font.size}};
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    const float height = font.font != nullptr ? std::max(line.size.y, font.size) : font.size;
+    ImGui::Dummy(ImVec2(line.size.x, height));
+    Response response;
+    response.min = {pos.x, pos.y};
+    response.max = {pos.x + line.size.x, pos.y + height};
+    response.hovered = ImGui::IsItemHovered();
+    DrawListPainter painter = window_painter();
+    line.paint(painter, {pos.x, pos.y});
+    return response;
+}
+
+}  // namespace qvn

@@ -1,0 +1,48 @@
+#pragma once
+// Panels and dialogs laid out as rectangles: a borderless toolkit window over the rectangle,
+// with the frame (shadow, fill, stroke, rounding) painted under its content.
+
+#include <string_view>
+
+#include "ui/painter.hpp"
+#include "ui/soft_shadow.hpp"
+#include "ui/theme.hpp"
+#include "ui/widgets.hpp"
+
+namespace qvn {
+
+struct Margins {
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+};
+
+struct FrameStyle {
+    Rgba fill;
+    float stroke_width = 0.0f;
+    Rgba stroke;
+    ShadowSpec shadow;
+    float corner_radius = 0.0f;
+    Margins inner;
+};
+
+struct Rect {
+    Vec2 min;
+    Vec2 max;
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+};
+
+// The side panels' frame (left and details panels differ only in their inner margins).
+FrameStyle side_panel_frame(const Palette& palette, Margins inner);
+// The frame shared by the modal dialogs.
+FrameStyle modal_frame(const Palette& palette);
+
+// Begins a window named `id` over `outer` whose content area is `outer` shrunk by the inner
+// margins; paints the frame first. Always pair with end_panel.
+void begin_panel(std::string_view id, Rect outer, const FrameStyle& style, bool scroll = false);
+void end_panel();
+
+// A line of text placed at the layout cursor, cut with "…" to `max_width` when given.
+Response text_item(FontRef font, Rgba color, std::string_view text, float max_width = -1.0f);
+FontRef ui_font(const char* family, float size);
+
+}  // namespace qvn

@@ -1,0 +1,44 @@
+#include "ui/main_window/run_main_window.hpp"
+
+#include "platform/desktop_services.hpp"
+#include "ui/fonts.hpp"
+#include "ui/main_window/glfw_clipboard.hpp"
+#include "ui/main_window/main_app.hpp"
+#include "ui/main_window/main_frame.hpp"
+#include "ui/window_host.hpp"
+
+namespace qvn {
+
+Result<std::unique_ptr<WindowHost>> open_main_window(bool background) {
+    WindowOptions options;
+    options.title = "Quorvane";
+    options.width = 1080;
+    options.height = 720;
+    options.min_width = 760;
+    options.min_height = 500;
+    options.visible = !background;
+    options.window_class = "quorvane";
+    options.hold_close_requests = true;
+    return WindowHost::create(options);
+}
+
+void run_main_window(WindowHost& host, const std::shared_ptr<Engine>& engine, const std::shared_ptr<TaskRuntime>& runtime,
+                     const MainWindowStart& start) {
+    // The window is held weakly: a task that outlives it finds nothing to wake.
+    engine->set_repaint(host.repaint_callback());
+    MainApp app = make_main_app(engine, runtime, MainAppStart{start.start_view, start.background},
+                                std::chrono::steady_clock::now());
+    if (start.make_tray) app.tray_commands = start.make_tray(host.repaint_callback());
+    std::unique_ptr<DesktopServices> desktop = make_system_desktop_services();
+    GlfwClipboard clipboard(host.native_window());
+    FrameServices services{host.window(), *desktop, clipboard};
+    services.env_zoom = start.env_zoom;
+    services.end_loop = [&host] { host.request_close(); };
+    services.set_theme_preference = [&host](ThemeMode mode) { host.set_theme_preference(mode); };
+    services.set_zoom = [&host](float factor) { host.set_zoom(factor); };
+    services.load_fallback_fonts = [&host] { host.services().replace_fonts(build_font_definitions(true)); };
+    services.set_memory_trim = start.set_memory_trim;
+    host.run([&] { update_main_window(app, services, host.take_close_request()); });
+}
+
+}  // namespace qvn

@@ -1,0 +1,18 @@
+#pragma once
+// The speed card above the download list.
+
+#include <span>
+
+#include "model/download.hpp"
+#include "model/settings.hpp"
+#include "ui/main_window/main_app.hpp"
+#include "ui/main_window/ui_action.hpp"
+#include "ui/theme.hpp"
+
+namespace qvn {
+
+// Draws the card and may set `app.excluded_id` for the download it shows in its own strip.
+void show_speed_dashboard(MainApp& app, const Palette& palette, std::span<const Download> downloads,
+                          const Settings& settings, UiActions& actions);
+
+}  // namespace qvn

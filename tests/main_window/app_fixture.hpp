@@ -1,0 +1,55 @@
+#pragma once
+// A MainApp on a real engine (no scheduler) with recording window, desktop and clipboard.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "engine/engine_harness.hpp"
+#include "support/fake_desktop_services.hpp"
+#include "support/fake_native_window.hpp"
+#include "ui/main_window/frame_services.hpp"
+#include "ui/main_window/main_app.hpp"
+
+namespace qvn::test {
+
+class FakeClipboard final : public ClipboardText {
+public:
+    bool works = true;
+    std::optional<std::string> text;
+    bool copy_text(const std::string& t) override {
+        if (works) text = t;
+        return works;
+    }
+    std::optional<std::string> read_link() override { return std::nullopt; }
+};
+
+struct AppFixture {
+    explicit AppFixture(MainAppStart start = {})
+        : harness(EngineHarness::without_scheduler()),
+          app(make_main_app(harness.engine, harness.runtime, start, now_value)) {
+        services.now = [this] { return now_value; };
+        services.end_loop = [this] { ++loop_ends; };
+        services.set_theme_preference = [this](ThemeMode mode) { theme = mode; };
+        services.set_zoom = [this](float f) { zoom = f; };
+        services.load_fallback_fonts = [this] { ++fallback_loads; };
+        services.set_memory_trim = [this](bool on) { memory_trim = on; };
+    }
+
+    void advance(std::chrono::milliseconds step) { now_value += step; }
+
+    std::chrono::steady_clock::time_point now_value = std::chrono::steady_clock::time_point{} + std::chrono::hours(1000);
+    EngineHarness harness;
+    FakeNativeWindow window;
+    FakeDesktopServices desktop;
+    FakeClipboard clipboard;
+    FrameServices services{window, desktop, clipboard};
+    MainApp app;
+    int loop_ends = 0;
+    int fallback_loads = 0;
+    std::optional<ThemeMode> theme;
+    float zoom = 0.0f;
+    bool memory_trim = false;
+};
+
+}  // namespace qvn::test

@@ -1,0 +1,269 @@
+#include "ui/main_window/main_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include "imgui.h"
+#include "imgui_internal.h"
+#include "main_window/app_fixture.hpp"
+#include "ui/headless_ui.hpp"
+#include "ui/input_keys.hpp"
+
+namespace qvn {
+namespace {
+
+using test::AppFixture;
+
+struct FrameFixture : AppFixture {
+    explicit FrameFixture(MainAppStart start = {}) : AppFixture(start) {}
+
+    void frame(bool close_requested = false) {
+        ui.bare_frame([&] { update_main_window(app, services, close_requested); });
+    }
+    void click(Vec2 pos, MouseButton button = MouseButton::Primary) {
+        ui.click(pos, [&] { update_main_window(app, services, false); }, button);
+    }
+    bool window_drawn(const char* name) {
+        ImGuiWindow* window = ImGui::FindWindowByName(name);
+        return window != nullptr && window->Active;
+    }
+    void set_engine(const std::function<void(EngineState&)>& change) {
+        std::lock_guard lock(harness.engine->state_mutex);
+        change(harness.engine->state);
+    }
+
+    HeadlessUi ui{kMainWindowDisplay};
+};
+
+TEST(MainFrame, FirstFrameAppliesThemeZoomAndIconOnce) {
+    FrameFixture f;
+    f.frame();
+    EXPECT_EQ(f.theme, ThemeMode::Automatic);
+    EXPECT_FLOAT_EQ(f.zoom, 1.0f);
+    EXPECT_EQ(f.window.count("icon"), 1u);
+    EXPECT_EQ(f.window.icon_size, 64);
+    EXPECT_EQ(f.window.dark_title_bar, false);
+    f.frame();
+    EXPECT_EQ(f.window.count("icon"), 1u);
+    // Only the accent changes: visuals and title bar again, no new icon.
+    f.set_engine([](EngineState& s) { s.settings.accent = 3; });
+    f.frame();
+    EXPECT_EQ(f.window.count("icon"), 1u);
+    EXPECT_EQ(f.window.count("light-title"), 2u);
+}
+
+TEST(MainFrame, BackgroundStartHidesTheWindowInItsFirstSixFrames) {
+    FrameFixture f(MainAppStart{std::nullopt, true});
+    for (int i = 0; i < 8; ++i) f.frame();
+    EXPECT_EQ(f.window.count("hide"), 6u);
+    EXPECT_TRUE(f.memory_trim);
+    // An IPC "show" brings it back.
+    f.set_engine([](EngineState& s) { s.show_window = true; });
+    f.frame();
+    EXPECT_FALSE(f.app.hidden);
+    EXPECT_TRUE(f.window.visible);
+    EXPECT_EQ(f.window.commands.back(), "focus");
+    f.frame();
+    EXPECT_FALSE(f.memory_trim);
+}
+
+TEST(MainFrame, CloseWithNothingRunningEndsTheLoop) {
+    FrameFixture f;
+    f.harness.add_record(Status::Paused);
+    f.frame(true);
+    EXPECT_EQ(f.loop_ends, 1);
+    EXPECT_FALSE(f.app.quit_confirm_open);
+}
+
+TEST(MainFrame, CloseWhileDownloadingAsksAndEscapeKeepsRunning) {
+    FrameFixture f;
+    f.harness.add_record(Status::Downloading, "a.bin");
+    f.harness.add_record(Status::Downloading, "b.bin");
+    f.frame(true);
+    EXPECT_EQ(f.loop_ends, 0);
+    EXPECT_TRUE(f.app.quit_confirm_open);
+    f.frame();
+    EXPECT_TRUE(f.window_drawn("quit-confirm"));
+    f.ui.press_escape();
+    f.frame();
+    EXPECT_FALSE(f.app.quit_confirm_open);
+    EXPECT_EQ(f.loop_ends, 0);
+}
+
+TEST(MainFrame, QuitConfirmationQuitLetsTheCloseThrough) {
+    FrameFixture f;
+    f.harness.add_record(Status::Downloading);
+    f.frame(true);
+    f.frame();
+    ImGuiWindow* dialog = ImGui::FindWindowByName("quit-confirm");
+    ASSERT_NE(dialog, nullptr);
+    // The Quit button sits under the icon, title and text; find it by scanning the dialog.
+    bool ended = false;
+    for (float y = dialog->Pos.y + 24.0f; y < dialog->Pos.y + dialog->Size.y && !ended; y += 6.0f) {
+        f.click({dialog->Pos.x + dialog->Size.x / 2.0f, y});
+        ended = f.loop_ends > 0;
+        if (!f.app.quit_confirm_open && !ended) break;  // hit Cancel first: the layout is wrong
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(f.app.quit_allowed);
+}
+
+TEST(MainFrame, TrayIconHidesOnClose) {
+    struct Tray final : TrayCommandReceiver {
+        std::vector<TrayCommand> receive_all() override { return {}; }
+        void set_tooltip(const std::string&) override {}
+    };
+    FrameFixture f;
+    f.app.tray_commands = std::make_unique<Tray>();
+    f.harness.add_record(Status::Downloading);
+    f.frame(true);
+    EXPECT_TRUE(f.app.hidden);
+    EXPECT_FALSE(f.window.visible);
+    EXPECT_EQ(f.loop_ends, 0);
+}
+
+TEST(MainFrame, IpcQuitAndLoadNotice) {
+    FrameFixture f;
+    f.set_engine([](EngineState& s) {
+        s.quit_requested = true;
+        s.load_notice = "state.json could not be read";
+    });
+    f.frame();
+    EXPECT_EQ(f.loop_ends, 1);
+    ASSERT_TRUE(f.app.toast.has_value());
+    EXPECT_EQ(f.app.toast->shown_at, f.now_value + std::chrono::seconds(6));
+    EXPECT_TRUE(toast_visible(*f.app.toast, f.now_value + std::chrono::milliseconds(9999)));
+}
+
+TEST(MainFrame, CtrlNOpensTheNewDownloadWindow) {
+    FrameFixture f;
+    f.ui.press_key(kKeyN);
+    f.frame();
+    EXPECT_FALSE(f.app.new_download.has_value());
+    f.frame();  // the key is let go
+    f.ui.press_key(kKeyN, true);
+    f.frame();
+    EXPECT_TRUE(f.app.new_download.has_value());
+}
+
+TEST(MainFrame, StatusWatchAnnouncesOnlyChanges) {
+    FrameFixture f;
+    const auto done = f.harness.add_record(Status::Completed, "old.zip");
+    const auto running = f.harness.add_record(Status::Downloading, "new.zip");
+    f.frame();
+    EXPECT_FALSE(f.app.toast.has_value());
+    f.set_engine([&](EngineState& s) { s.find(running)->status = Status::Completed; });
+    f.frame();
+    ASSERT_TRUE(f.app.toast.has_value());
+    EXPECT_EQ(f.app.toast->text, "Downloaded \u201cnew.zip\u201d");
+    f.set_engine([&](EngineState& s) { s.find(done)->status = Status::Failed; });
+    f.frame();
+    EXPECT_EQ(f.app.toast->text, "\u201cold.zip\u201d failed");
+}
+
+TEST(MainFrame, DetailsPanelOnlyForAListedSelectionOutsideSettings) {
+    FrameFixture f;
+    const auto id = f.harness.add_record(Status::Paused);
+    f.frame();
+    EXPECT_FALSE(f.window_drawn("details-panel"));
+    f.app.selection = id;
+    f.frame();
+    EXPECT_TRUE(f.window_drawn("details-panel"));
+    f.app.view = SidebarView::Settings;
+    f.frame();
+    EXPECT_FALSE(f.window_drawn("details-panel"));
+    f.app.view = SidebarView::AllDownloads;
+    f.app.selection = 999;
+    f.frame();
+    EXPECT_FALSE(f.window_drawn("details-panel"));
+    EXPECT_EQ(f.app.selection, 999u);
+}
+
+TEST(MainFrame, RowClickSelectsAndSecondClickClears) {
+    FrameFixture f;
+    const auto id = f.harness.add_record(Status::Paused);
+    f.frame();
+    f.frame();
+    const Vec2 on_row{520.0f, 80.0f};
+    f.click(on_row);
+    EXPECT_EQ(f.app.selection, id);
+    f.ui.set_frame_time(1.0);  // far apart: not a double click
+    f.frame();
+    f.ui.set_frame_time(1.0 / 60.0);
+    f.click(on_row);
+    EXPECT_FALSE(f.app.selection.has_value());
+}
+
+TEST(MainFrame, FallbackFontsLoadOnce) {
+    FrameFixture f;
+    f.harness.add_record(Status::Paused, "\u4e2d\u6587.zip");
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.fallback_loads, 1);
+}
+
+TEST(MainFrame, SpeedSamplesOncePerSecond) {
+    FrameFixture f;
+    f.frame();
+    f.frame();
+    EXPECT_TRUE(f.app.speed_history.empty());
+    f.advance(std::chrono::milliseconds(1000));
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.app.speed_history.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qvn
+
+namespace qvn {
+namespace {
+
+TEST(TopBar, ThemeToggleAndQueueSwitch) {
+    FrameFixture f;
+    f.frame();
+    f.frame();
+    ImGuiWindow* central = ImGui::FindWindowByName("central-panel");
+    ASSERT_NE(central, nullptr);
+    // Right to left from the content's right edge (1058): search 218, gap 10, the theme group 72.
+    const float group_left = 1058.0f - 218.0f - 10.0f - 72.0f;
+    f.set_engine([](EngineState& s) { s.dirty = false; });
+    f.click({group_left + 3.0f + 16.0f, 2.0f + 18.0f});
+    {
+        std::lock_guard lock(f.harness.engine->state_mutex);
+        EXPECT_EQ(f.harness.engine->state.settings.theme, 2);  // light visuals: switch to dark
+        EXPECT_TRUE(f.harness.engine->state.dirty);
+        f.harness.engine->state.dirty = false;
+    }
+    const float tools_left = group_left - 10.0f - 104.0f;
+    f.click({tools_left + 67.0f + 16.0f, 2.0f + 18.0f});
+    std::lock_guard lock(f.harness.engine->state_mutex);
+    EXPECT_TRUE(f.harness.engine->state.queue_stopped);
+    EXPECT_FALSE(f.harness.engine->state.dirty);
+}
+
+TEST(TopBar, TypingSearchesAndEscapeClears) {
+    FrameFixture f;
+    f.harness.add_record(Status::Paused, "alpha.zip");
+    f.frame();
+    f.click({1058.0f - 100.0f, 20.0f});
+    f.ui.type_text("zz");
+    f.frame();
+    EXPECT_EQ(f.app.search, "zz");
+    f.ui.press_escape();
+    f.frame();
+    EXPECT_TRUE(f.app.search.empty());
+}
+
+TEST(SidePanelFrame, ClickingARowChangesTheView) {
+    FrameFixture f;
+    f.frame();
+    // Library rows start under the title (26), 12 points and the heading; "Queue" is the third row.
+    for (float y = 60.0f; y < 200.0f && f.app.view != SidebarView::Queue; y += 10.0f) {
+        f.click({100.0f, y});
+        if (f.app.view == SidebarView::Queue) break;
+    }
+    EXPECT_EQ(f.app.view, SidebarView::Queue);
+}
+
+}  // namespace
+}  // namespace qvn

@@ -1,0 +1,93 @@
+#include "platform/desktop_services.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/child_output.hpp"
+#include "platform/file_uri.hpp"
+#include "platform/program_path.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
+
+namespace qvn {
+namespace {
+
+TEST(FileUri, EncodesEveryByteOutsideTheSafeSet) {
+    struct Case {
+        std::string path, uri;
+    };
+    for (const Case& c : {Case{"/home/ann/a.zip", "file:///home/ann/a.zip"},
+                          Case{"/d/my file.zip", "file:///d/my%20file.zip"},
+                          Case{"/d/\"q\"$(x)`y`;#%.zip", "file:///d/%22q%22%24%28x%29%60y%60%3B%23%25.zip"},
+                          Case{"/d/\u00e9t\u00e9.txt", "file:///d/%C3%A9t%C3%A9.txt"}}) {
+        EXPECT_EQ(file_uri(c.path), c.uri) << c.path;
+    }
+}
+
+TEST(ProgramPath, OnlyAbsoluteEntriesAreSearched) {
+    test::TempDir dir;
+    test::write_file(dir / "tool", "#!/bin/sh\n");
+    ::chmod((dir / "tool").c_str(), 0755);
+    test::write_file(dir / "plain", "not executable");
+    const std::string absolute = dir.path().string();
+    EXPECT_EQ(find_program("tool", "/nonexistent:" + absolute), dir / "tool");
+    EXPECT_FALSE(find_program("plain", absolute).has_value());
+    EXPECT_FALSE(find_program("tool", "relative:.").has_value());
+    EXPECT_FALSE(find_program("../tool", absolute).has_value());
+}
+
+TEST(ChildOutput, ArgumentsArriveWhole) {
+    const auto printf_program = find_program("printf", "/usr/bin:/bin");
+    ASSERT_TRUE(printf_program.has_value());
+    const auto out = run_for_output(*printf_program, {"%s|", "a b", "$(echo no)", "'q'"});
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->exit_code, 0);
+    EXPECT_EQ(out->standard_output, "a b|$(echo no)|'q'|");
+}
+
+// A stand-in for xdg-open that writes each argument on a line of its own.
+struct FakeOpener {
+    FakeOpener() {
+        test::write_file(bin / "xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$QVN_OPENER_LOG.tmp\"\nmv \"$QVN_OPENER_LOG.tmp\" \"$QVN_OPENER_LOG\"\n");
+        ::chmod((bin / "xdg-open").c_str(), 0755);
+        env.set("PATH", bin.path().string() + ":/usr/bin:/bin")
+            .set("QVN_OPENER_LOG", (bin / "log").string())
+            .set("XDG_RUNTIME_DIR", (bin / "no-bus").string())
+            .unset("DBUS_SESSION_BUS_ADDRESS");
+    }
+    std::string wait_for_log() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(bin / "log") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::filesystem::exists(bin / "log") ? test::read_file(bin / "log") : "";
+    }
+    test::TempDir bin;
+    test::ScopedEnv env;
+};
+
+TEST(DesktopServices, OpenPassesThePathAsOneArgument) {
+    FakeOpener opener;
+    const std::string path = "/tmp/a b/\"x\" $(touch pwned) `id`.zip";
+    {
+        auto services = make_system_desktop_services();
+        services->open_file(path);
+    }  // the end waits for the worker
+    EXPECT_EQ(opener.wait_for_log(), path + "\n");
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST(DesktopServices, ShowInFolderWithoutAFileManagerOpensTheFolder) {
+    FakeOpener opener;
+    {
+        auto services = make_system_desktop_services();
+        services->show_in_folder("/srv/my files/report.pdf");
+    }
+    EXPECT_EQ(opener.wait_for_log(), "/srv/my files\n");
+}
+
+}  // namespace
+}  // namespace qvn
