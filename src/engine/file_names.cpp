@@ -19,36 +19,6 @@ bool is_replaced(char32_t c) {
            c == U'\\' || c == U'|';
 }
 
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-// The code point that ends at byte `end` (exclusive) of valid UTF-8, and where it starts.
-char32_t previous_code_point(std::string_view text, std::size_t end, std::size_t& start) {
-    start = end - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    std::size_t pos = start;
-    return utf8::next_code_point(text, pos);
-}
-
-std::string_view trim_white_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t next = begin;
-        if (!is_white_space(utf8::next_code_point(text, next))) break;
-        begin = next;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        std::size_t start = 0;
-        if (!is_white_space(previous_code_point(text, end, start))) break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
-}
-
 std::string_view trim_dots(std::string_view text) {
     while (!text.empty() && text.front() == '.') text.remove_prefix(1);
     while (!text.empty() && text.back() == '.') text.remove_suffix(1);
@@ -56,7 +26,7 @@ std::string_view trim_dots(std::string_view text) {
 }
 
 bool is_device_name(std::string_view name) {
-    std::string upper(trim_white_space(name.substr(0, name.find('.'))));
+    std::string upper(utf8::trim_white_space(name.substr(0, name.find('.'))));
     for (char& c : upper) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
@@ -102,7 +72,7 @@ std::string sanitize_file_name(std::string_view text) {
             replaced.append(valid, start, pos - start);
         }
     }
-    std::string name(trim_dots(trim_white_space(replaced)));
+    std::string name(trim_dots(utf8::trim_white_space(replaced)));
     if (is_device_name(name)) name = "_" + name;  // insert(0, ...) trips a false -Wrestrict of g++ 12 at -O3
     return cut_to_length(std::move(name));
 }

@@ -13,6 +13,9 @@
 #include "engine/engine.hpp"
 #include "engine/operations.hpp"
 #include "engine/task_runtime.hpp"
+#include "host/desktop/app_tray.hpp"
+#include "host/desktop/clipboard_watcher.hpp"
+#include "host/desktop/system_theme.hpp"
 #include "host/engine_instance_control.hpp"
 #include "host/hand_over.hpp"
 #include "host/instance_claim.hpp"
@@ -123,6 +126,7 @@ int run_download_manager(std::span<const std::string> arguments) {
     // Without a listener the program runs on without local IPC.
     Result<std::unique_ptr<IpcServer>> ipc_server = IpcServer::start(data_folder, handles.engine->ipc_token, control);
 
+    ClipboardWatcher clipboard_watcher(handles.engine, handles.runtime);
     MemoryTrimmer memory_trimmer(SystemClock::instance());
 
     if (address) {
@@ -138,6 +142,13 @@ int run_download_manager(std::span<const std::string> arguments) {
         start.start_view = environment_variable("QVN_VIEW");
         start.env_zoom = environment_variable("QVN_ZOOM");
         start.set_memory_trim = [](bool on) { memory_trim_enabled = on; };
+        // Without a session bus the program runs on without a tray icon and in the light theme.
+        start.make_tray = [](std::function<void()> repaint) -> std::unique_ptr<TrayCommandReceiver> {
+            Result<std::unique_ptr<AppTray>> tray = AppTray::create(std::move(repaint));
+            if (!tray) return nullptr;
+            return std::move(*tray);
+        };
+        (void)follow_system_theme(*window);
         run_main_window(*window, handles.engine, handles.runtime, start);
     } else {
         // Without a window the program is as good as hidden in the tray.

@@ -113,4 +113,46 @@ std::string from_latin1(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The code point that ends at byte `end` (exclusive) of valid UTF-8, and where it starts.
+char32_t previous_code_point(std::string_view text, std::size_t end, std::size_t& start) {
+    start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    std::size_t pos = start;
+    return next_code_point(text, pos);
+}
+
+}  // namespace
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!is_white_space(next_code_point(text, next))) break;
+        begin = next;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = 0;
+        if (!is_white_space(previous_code_point(text, end, start))) break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
+bool contains_white_space(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (is_white_space(next_code_point(text, pos))) return true;
+    }
+    return false;
+}
+
 }  // namespace qvn::utf8

@@ -22,6 +22,15 @@ void append(std::string& out, char32_t code_point);
 // Reads the code point at `pos` of valid UTF-8 and advances `pos` past it.
 char32_t next_code_point(std::string_view text, std::size_t& pos);
 
+// Unicode white space (the White_Space property).
+bool is_white_space(char32_t code_point);
+
+// Valid UTF-8 without the white space at both ends.
+std::string_view trim_white_space(std::string_view text);
+
+// Whether valid UTF-8 holds any white space character.
+bool contains_white_space(std::string_view text);
+
 // Each byte taken as the character of the same number (ISO-8859-1), written as UTF-8.
 std::string from_latin1(std::string_view bytes);
 

@@ -34,7 +34,7 @@ void bring_to_front(MainApp& app, FrameServices& services) {
 void handle_close_request(MainApp& app, bool close_requested, std::size_t active, FrameServices& services) {
     if (!close_requested) return;
     const CloseSituation situation{app.quit_allowed, app.quick_download.has_value() || app.finish_popup.has_value(),
-                                   app.tray_commands != nullptr, active};
+                                   app.tray_commands != nullptr && app.tray_commands->present(), active};
     switch (decide_close(situation)) {
         case CloseDecision::CancelForPopup:
             handle_popup_close_request(app, true);

@@ -1,25 +1,19 @@
 #include "ui/main_window/glfw_clipboard.hpp"
 
-#include <GLFW/glfw3.h>
+#include "ui/clipboard_read.hpp"
+#include "ui/clipboard_write.hpp"
 
 namespace qvn {
 
-bool GlfwClipboard::copy_text(const std::string& text) {
-    glfwSetClipboardString(window_, text.c_str());
-    const char* now = glfwGetClipboardString(window_);
-    return now != nullptr && text == now;
-}
+bool GlfwClipboard::copy_text(const std::string& text) { return copy_text_to_clipboard(window_, text); }
 
 std::optional<std::string> GlfwClipboard::read_link() {
-    const char* text = glfwGetClipboardString(window_);
-    if (text == nullptr) return std::nullopt;
-    std::string link(text);
-    const auto first = link.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return std::nullopt;
-    const auto last = link.find_last_not_of(" \t\r\n");
-    link = link.substr(first, last - first + 1);
-    if (link.starts_with("http://") || link.starts_with("https://")) return link;
-    return std::nullopt;
+    if (!reader_) {
+        auto opened = ClipboardReader::open();
+        if (!opened) return std::nullopt;
+        reader_ = std::move(*opened);
+    }
+    return read_clipboard_link(*reader_, kWindowReadLimit);
 }
 
 }  // namespace qvn

@@ -19,23 +19,13 @@
 #include "ui/main_window/network_state.hpp"
 #include "ui/main_window/sidebar_view.hpp"
 #include "ui/main_window/toast.hpp"
+#include "ui/main_window/tray_command.hpp"
 #include "ui/popups/finish_popup.hpp"
 #include "ui/popups/quick_download_popup.hpp"
 
 namespace qvn {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
-
-enum class TrayCommand : std::uint8_t { ShowWindow = 0, PauseOrResumeAll = 1, Quit = 2 };
-
-// The receiving end of the tray's commands; present only when a tray icon was made.
-class TrayCommandReceiver {
-public:
-    virtual ~TrayCommandReceiver() = default;
-    // Every command waiting, in order, without blocking.
-    virtual std::vector<TrayCommand> receive_all() = 0;
-    virtual void set_tooltip(const std::string& text) = 0;
-};
 
 inline constexpr std::uint8_t kClearDialogClosed = 2;
 inline constexpr std::uint8_t kNoIconDark = 2;

@@ -28,6 +28,7 @@ void run_main_window(WindowHost& host, const std::shared_ptr<Engine>& engine, co
     engine->set_repaint(host.repaint_callback());
     MainApp app = make_main_app(engine, runtime, MainAppStart{start.start_view, start.background},
                                 std::chrono::steady_clock::now());
+    if (start.make_tray) app.tray_commands = start.make_tray(host.repaint_callback());
     std::unique_ptr<DesktopServices> desktop = make_system_desktop_services();
     GlfwClipboard clipboard(host.native_window());
     FrameServices services{host.window(), *desktop, clipboard};

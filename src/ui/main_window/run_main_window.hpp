@@ -1,6 +1,7 @@
 #pragma once
 // Opens the main window on the display and runs its loop until the close goes through.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,12 +13,15 @@
 namespace qvn {
 
 class WindowHost;
+class TrayCommandReceiver;
 
 struct MainWindowStart {
     bool background = false;                 // "--background": the window starts hidden
     std::optional<std::string> start_view;  // QVN_VIEW
     std::optional<std::string> env_zoom;    // QVN_ZOOM
     std::function<void(bool)> set_memory_trim = [](bool) {};
+    // Makes the tray icon, given the window's repaint request; none, or nothing made: no tray.
+    std::function<std::unique_ptr<TrayCommandReceiver>(std::function<void()> repaint)> make_tray;
 };
 
 // The native window, created before the engine starts so that a missing display is found first.

@@ -1,0 +1,12 @@
+#pragma once
+// Whether this program holds the clipboard, asked on the connection that took it.
+
+struct _XDisplay;
+
+namespace qvn {
+
+// True when the CLIPBOARD selection's owner is a window of the same client as `own_window`
+// (the X server hands each client its own range of window ids).
+bool clipboard_owned_by_client_of(_XDisplay* display, unsigned long own_window);
+
+}  // namespace qvn
