@@ -3,12 +3,12 @@
 // the response headers only.
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 
 #include "engine/http/http_client.hpp"
+#include "engine/result_slot.hpp"
 
 namespace qvn {
 
@@ -23,21 +23,7 @@ struct LinkInfo {
 };
 
 // Where a running check leaves its result for the window that polls it; empty until filled.
-class LinkCheckSlot {
-public:
-    void store(LinkInfo info) {
-        std::lock_guard lock(mutex_);
-        info_ = std::move(info);
-    }
-    std::optional<LinkInfo> result() const {
-        std::lock_guard lock(mutex_);
-        return info_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::optional<LinkInfo> info_;
-};
+using LinkCheckSlot = ResultSlot<LinkInfo>;
 
 struct LinkCheckRequest {
     std::string url;

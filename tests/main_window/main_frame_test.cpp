@@ -183,7 +183,7 @@ TEST(MainFrame, RowClickSelectsAndSecondClickClears) {
     const auto id = f.harness.add_record(Status::Paused);
     f.frame();
     f.frame();
-    const Vec2 on_row{520.0f, 80.0f};
+    const Vec2 on_row{520.0f, 240.0f};  // under the speed card
     f.click(on_row);
     EXPECT_EQ(f.app.selection, id);
     f.ui.set_frame_time(1.0);  // far apart: not a double click

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "engine/task_runtime.hpp"
 #include "model/enums.hpp"
 #include "ui/dialogs/new_download_dialog.hpp"
+#include "ui/main_window/speed_card/adapter_survey.hpp"
 #include "ui/main_window/network_state.hpp"
 #include "ui/main_window/sidebar_view.hpp"
 #include "ui/main_window/toast.hpp"
@@ -46,6 +48,11 @@ struct MainApp {
     std::optional<std::uint64_t> delete_confirm;
     std::optional<std::uint64_t> excluded_id;
     std::optional<std::uint64_t> featured_id;
+    std::shared_ptr<AdapterSurveyReceiver> survey_receiver;  // a survey in progress
+    // Starts the short-lived adapter survey thread, which sends its one message to the receiver;
+    // until the network work provides it, the survey finds no adapters.
+    std::function<void(std::shared_ptr<AdapterSurveyReceiver>)> start_adapter_survey =
+        [](std::shared_ptr<AdapterSurveyReceiver> receiver) { receiver->send(AdapterSurvey{}); };
     std::unique_ptr<TrayCommandReceiver> tray_commands;
     std::string search;
     std::vector<float> speed_history;
