@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds and starts Quorvane
 # make test  the same, then runs every test (window tests under Xvfb)
 # make bench runs the download benchmark (not part of make test)
+# make bench-window measures the main window: frame cost, start, idle CPU, memory
 #
 # SANITIZE=address,undefined or SANITIZE=thread builds into its own folder with those sanitizers.
 
@@ -17,7 +18,7 @@ JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 ARGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench bench-window fuzz clean
 
 all: build
 
@@ -38,6 +39,9 @@ test: build
 
 bench: deps
 	@scripts/run-bench
+
+bench-window: deps
+	@scripts/run-window-bench
 
 fuzz: deps
 	@scripts/run-fuzz

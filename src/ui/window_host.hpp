@@ -27,7 +27,7 @@ struct WindowOptions {
     int min_height = 0;
     bool visible = true;
     // X11 WM_CLASS (instance and class name); empty leaves GLFW's default.
-    std::string window_class;
+    std::string window_class{};
     // Close requests (close button, Alt+F4, a window manager's close) are held for the frame to
     // decide (take_close_request) instead of ending the loop.
     bool hold_close_requests = false;

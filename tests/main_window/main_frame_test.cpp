@@ -214,3 +214,56 @@ TEST(MainFrame, SpeedSamplesOncePerSecond) {
 
 }  // namespace
 }  // namespace qvn
+
+namespace qvn {
+namespace {
+
+TEST(TopBar, ThemeToggleAndQueueSwitch) {
+    FrameFixture f;
+    f.frame();
+    f.frame();
+    ImGuiWindow* central = ImGui::FindWindowByName("central-panel");
+    ASSERT_NE(central, nullptr);
+    // Right to left from the content's right edge (1058): search 218, gap 10, the theme group 72.
+    const float group_left = 1058.0f - 218.0f - 10.0f - 72.0f;
+    f.set_engine([](EngineState& s) { s.dirty = false; });
+    f.click({group_left + 3.0f + 16.0f, 2.0f + 18.0f});
+    {
+        std::lock_guard lock(f.harness.engine->state_mutex);
+        EXPECT_EQ(f.harness.engine->state.settings.theme, 2);  // light visuals: switch to dark
+        EXPECT_TRUE(f.harness.engine->state.dirty);
+        f.harness.engine->state.dirty = false;
+    }
+    const float tools_left = group_left - 10.0f - 104.0f;
+    f.click({tools_left + 67.0f + 16.0f, 2.0f + 18.0f});
+    std::lock_guard lock(f.harness.engine->state_mutex);
+    EXPECT_TRUE(f.harness.engine->state.queue_stopped);
+    EXPECT_FALSE(f.harness.engine->state.dirty);
+}
+
+TEST(TopBar, TypingSearchesAndEscapeClears) {
+    FrameFixture f;
+    f.harness.add_record(Status::Paused, "alpha.zip");
+    f.frame();
+    f.click({1058.0f - 100.0f, 20.0f});
+    f.ui.type_text("zz");
+    f.frame();
+    EXPECT_EQ(f.app.search, "zz");
+    f.ui.press_escape();
+    f.frame();
+    EXPECT_TRUE(f.app.search.empty());
+}
+
+TEST(SidePanelFrame, ClickingARowChangesTheView) {
+    FrameFixture f;
+    f.frame();
+    // Library rows start under the title (26), 12 points and the heading; "Queue" is the third row.
+    for (float y = 60.0f; y < 200.0f && f.app.view != SidebarView::Queue; y += 10.0f) {
+        f.click({100.0f, y});
+        if (f.app.view == SidebarView::Queue) break;
+    }
+    EXPECT_EQ(f.app.view, SidebarView::Queue);
+}
+
+}  // namespace
+}  // namespace qvn

@@ -41,7 +41,6 @@ bool show_modal_dialog(std::string_view id, const Palette& palette, float width,
     ImGui::Begin(name.c_str(), nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::PopStyleVar(2);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
@@ -58,8 +57,9 @@ bool show_modal_dialog(std::string_view id, const Palette& palette, float width,
     body();
     ImGui::PopItemWidth();
     modal.popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
-    ImGui::Dummy(ImVec2(width, frame.inner.bottom - frame.inner.top));
     ImGui::End();
+    // Kept until the end: the window's size is fitted to its content with these margins.
+    ImGui::PopStyleVar(2);
     return clicked_or_escape(modal);
 }
 

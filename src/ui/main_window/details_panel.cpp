@@ -170,6 +170,27 @@ void show_speed_limit_row(MainApp& app, const Palette& palette, const Download& 
     ImGui::PopStyleVar();
 }
 
+struct TitleButton {
+    const char* label;
+    bool primary;
+    UiAction action;
+};
+
+std::vector<TitleButton> title_buttons(const Download& d) {
+    std::vector<TitleButton> buttons;
+    if (d.status == Status::Completed) buttons.push_back({"Open", true, action::OpenFile{download_path(d)}});
+    buttons.push_back({"Show in Folder", false, action::ShowInFolder{download_path(d)}});
+    buttons.push_back({"Copy Link", false, action::CopyLink{d.url}});
+    return buttons;
+}
+
+float title_button_width(const TitleButton& button) {
+    const FontRef font = ui_font(button.primary ? kBoldFamily : kProportionalFamily, pill_button_font_size(button.primary, 28.0f));
+    return pill_button_width(detail::text_width(font, button.label), 28.0f);
+}
+
+constexpr float kTitleGap = 6.0f;
+
 void show_details_actions(const Palette& palette, const Download& d, UiActions& actions) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
@@ -177,23 +198,12 @@ void show_details_actions(const Palette& palette, const Download& d, UiActions& 
     DrawListPainter painter = window_painter();
     const FontRef name_font = ui_font(kBoldFamily, 15.0f);
     // Buttons from the right edge: the first is the rightmost.
-    struct Button {
-        const char* label;
-        bool primary;
-        UiAction action;
-    };
-    std::vector<Button> buttons;
-    if (d.status == Status::Completed) buttons.push_back({"Open", true, action::OpenFile{download_path(d)}});
-    buttons.push_back({"Show in Folder", false, action::ShowInFolder{download_path(d)}});
-    buttons.push_back({"Copy Link", false, action::CopyLink{d.url}});
     float right = start.x + width;
-    for (const Button& button : buttons) {
-        const FontRef font = ui_font(button.primary ? kBoldFamily : kProportionalFamily, pill_button_font_size(button.primary, 28.0f));
-        const float w = pill_button_width(detail::text_width(font, button.label), 28.0f);
-        right -= w;
+    for (const TitleButton& button : title_buttons(d)) {
+        right -= title_button_width(button);
         ImGui::SetCursorScreenPos(ImVec2(right, start.y));
         if (show_pill_button(palette, button.label, button.primary, 28.0f).clicked) actions.push_back(button.action);
-        right -= 6.0f;
+        right -= kTitleGap;
     }
     const SingleLineText name = layout_single_line(d.file_name, name_font, palette.text, std::max(10.0f, right - start.x - 4.0f));
     name.paint(painter, {start.x, start.y + (row_height - name.size.y) / 2.0f});
@@ -223,6 +233,13 @@ void paint_segment_map(const Palette& palette, const Download& d) {
 }
 
 }  // namespace
+
+float details_content_width(const Download& d) {
+    float width = detail::text_width(ui_font(kBoldFamily, 15.0f), d.file_name) + 8.0f;
+    for (const TitleButton& button : title_buttons(d)) width += title_button_width(button) + kTitleGap;
+    // A very long name is cut rather than pushing the list out of the window.
+    return std::clamp(width, 192.0f, 480.0f);
+}
 
 void show_details_side_panel(MainApp& app, const Palette& palette, const Download& d, UiActions& actions) {
     show_details_actions(palette, d, actions);

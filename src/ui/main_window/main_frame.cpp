@@ -94,8 +94,8 @@ Rect left_panel_rect(const ImVec2& display) {
     return {{10.0f, 10.0f}, {10.0f + 236.0f, display.y - 10.0f}};
 }
 
-Rect details_panel_rect(const ImVec2& display) {
-    return {{display.x - 4.0f - 232.0f, 12.0f}, {display.x - 4.0f, display.y - 12.0f}};
+Rect details_panel_rect(const ImVec2& display, float content_width) {
+    return {{display.x - 4.0f - content_width - 40.0f, 12.0f}, {display.x - 4.0f, display.y - 12.0f}};
 }
 
 void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snapshot, SteadyTime now,
@@ -114,7 +114,7 @@ void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snap
         }
     }
     if (selected != nullptr) {
-        const Rect details = details_panel_rect(display);
+        const Rect details = details_panel_rect(display, details_content_width(*selected));
         begin_panel("details-panel", details, side_panel_frame(palette, {20.0f, 20.0f, 14.0f, 14.0f}));
         show_details_side_panel(app, palette, *selected, actions);
         end_panel();

@@ -6,7 +6,15 @@
 #include <mutex>
 #include <thread>
 
+#include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
+
 #include "ui/window_host.hpp"
+
+extern "C" {
+Display* glfwGetX11Display(void);
+Window glfwGetX11Window(GLFWwindow* window);
+}
 
 namespace qvn {
 namespace {
@@ -79,6 +87,53 @@ TEST(WindowHostTest, RepaintAfterADelayEndsTheWait) {
     });
     EXPECT_EQ(frames, 5);
     EXPECT_FALSE(watchdog.fired());
+}
+
+// What a title bar's close button sends.
+void send_close_request(GLFWwindow* window) {
+    Display* display = glfwGetX11Display();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = glfwGetX11Window(window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+TEST(WindowHostTest, CloseRequestsAreHandedToTheFrame) {
+    WindowOptions options{"close test", 200, 120, 0, 0, false};
+    options.hold_close_requests = true;
+    auto created = WindowHost::create(options);
+    ASSERT_TRUE(created) << "a window test needs a display";
+    WindowHost& host = **created;
+    Watchdog watchdog(host.repaint_callback());
+    int frames = 0;
+    int close_requests = 0;
+    host.run([&] {
+        ++frames;
+        if (host.take_close_request()) ++close_requests;
+        if (frames == 1) send_close_request(host.native_window());
+        // The loop goes on after the request until the frame lets the close through.
+        if (close_requests == 1 && frames > 3) {
+            host.request_close();
+        } else {
+            host.request_repaint();
+        }
+    });
+    EXPECT_EQ(close_requests, 1);
+    EXPECT_GT(frames, 3);
+    EXPECT_FALSE(watchdog.fired());
+}
+
+TEST(WindowHostTest, RepaintCallbackOutlivesTheWindow) {
+    auto created = WindowHost::create(WindowOptions{"weak test", 200, 120, 0, 0, false});
+    ASSERT_TRUE(created) << "a window test needs a display";
+    std::function<void()> repaint = (*created)->repaint_callback();
+    created->reset();
+    repaint();  // an engine task that finishes after the window: nothing to wake, nothing touched
 }
 
 }  // namespace
