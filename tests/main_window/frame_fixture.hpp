@@ -18,8 +18,8 @@ struct FrameFixture : AppFixture {
     void frame(bool close_requested = false) {
         ui.bare_frame([&] { update_main_window(app, services, close_requested); });
     }
-    void click(Vec2 pos) {
-        ui.click(pos, [&] { update_main_window(app, services, false); });
+    void click(Vec2 pos, MouseButton button = MouseButton::Primary) {
+        ui.click(pos, [&] { update_main_window(app, services, false); }, button);
     }
     bool window_drawn(const char* name) {
         ImGuiWindow* window = ImGui::FindWindowByName(name);
