@@ -170,7 +170,8 @@ void remove_download(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime
     runtime.spawn([engine, previous = std::move(previous), paths = std::move(paths), finished = std::move(finished)](
                       std::stop_token stop) mutable {
         delete_files_when_stopped(*engine, std::move(previous), paths, stop);
-        if (finished && !stop.stop_requested()) remove_finished_file(*finished);
+        // A finished download has no job left writing its file: one guarded unlink, also at shutdown.
+        if (finished) remove_finished_file(*finished);
     });
 }
 

@@ -53,6 +53,8 @@ struct MainApp {
     // until the network work provides it, the survey finds no adapters.
     std::function<void(std::shared_ptr<AdapterSurveyReceiver>)> start_adapter_survey =
         [](std::shared_ptr<AdapterSurveyReceiver> receiver) { receiver->send(AdapterSurvey{}); };
+    // The usable adapters now, for the Combine window's refresh (the network work provides it).
+    std::function<std::vector<NetworkAdapter>()> list_usable_adapters = [] { return std::vector<NetworkAdapter>{}; };
     std::unique_ptr<TrayCommandReceiver> tray_commands;
     std::string search;
     std::vector<float> speed_history;

@@ -4,6 +4,7 @@
 
 #include "imgui.h"
 #include "logo/logo.hpp"
+#include "ui/dialogs/combine_window_place.hpp"
 #include "ui/dialogs/confirmations.hpp"
 #include "ui/dialogs/new_download_window.hpp"
 #include "ui/main_window/apply_actions.hpp"
@@ -171,7 +172,7 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
 
     UiActions actions;
     show_panels(app, palette, snapshot, now, actions);                           // steps 22-24
-    // Step 25, the Combine Internet Connections window, comes with the connection work.
+    show_combine_window_place(app, palette, now);                               // step 25
     show_new_download_window(app, palette, services);                                      // step 26
     show_delete_confirmation(app, palette, snapshot.downloads);                 // step 27
     show_clear_downloads_window(app, palette, snapshot.downloads);

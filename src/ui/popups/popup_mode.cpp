@@ -99,9 +99,11 @@ void show_quick_download_frame(MainApp& app, const Palette& palette, FrameServic
         }
         add_download(app.engine, *app.runtime, quick_download_spec(taken, connections));
         app.quick_cancel_requested = false;
+        ui_services().repaint.request_repaint();  // the next frame restores the window
     } else if (outcome.cancel) {
         app.quick_download.reset();
         app.quick_cancel_requested = false;
+        ui_services().repaint.request_repaint();
     }
 }
 
@@ -130,6 +132,7 @@ void show_finish_popup_frame(MainApp& app, const Palette& palette, FrameServices
     close = close || outcome.open || outcome.show_in_folder || outcome.share || outcome.remove;
     if (close) {
         app.finish_popup.reset();
+        ui_services().repaint.request_repaint();  // the next frame restores the window
     } else {
         ui_services().request_repaint_after(std::chrono::milliseconds(100));
     }

@@ -68,7 +68,8 @@ in_folder() {
   shift
   QVN_DATA_DIR="$out/$name/data" HOME="$out/$name/home" XDG_RUNTIME_DIR="$out/$name/run" "$@"
 }
-window_id() { xdotool search --name "$1" | head -n 1; }
+# Window titles are exact (xwininfo compares whole names).
+window_id() { xdotool search --name "^$1\$" | head -n 1; }
 mapped_as() { xwininfo -name "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 unmapped_as() { xwininfo -name "$1" 2>/dev/null | grep -q "Map State: IsUnMapped"; }
 size_of() { xwininfo -name "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
@@ -88,19 +89,19 @@ for theme in 1 2; do
 
   echo "1 ($look). A browser add through the native host turns the window into the Download popup"
   start "quick-$look" "$theme" quick_popup=true --
-  wait_for mapped_as '^Quorvane$' || fail "quick: no window"
+  wait_for mapped_as Quorvane || fail "quick: no window"
   in_folder "quick-$look" python3 "$helper" native "$program" "http://127.0.0.1:$port/report-2026.pdf" \
     >"$out/quick-$look/native-reply.txt"
   grep -q '"ok":true' "$out/quick-$look/native-reply.txt" || fail "quick: the host did not forward the add"
-  wait_for mapped_as '^Download$' || fail "quick: no Download popup"
+  wait_for mapped_as Download || fail "quick: no Download popup"
   sleep 1
-  [ "$(size_of '^Download$')" = "460x352" ] || fail "quick: popup size $(size_of '^Download$')"
-  fixed_size '^Download$' "460 by 352" || fail "quick: the popup can be resized"
-  xprop -id "$(window_id '^Download$')" _NET_WM_STATE | tee "$out/quick-$look/state.txt" >/dev/null
+  [ "$(size_of Download)" = "460x352" ] || fail "quick: popup size $(size_of Download)"
+  fixed_size Download "460 by 352" || fail "quick: the popup can be resized"
+  xprop -id "$(window_id Download)" _NET_WM_STATE | tee "$out/quick-$look/state.txt" >/dev/null
   "$xtool" shot "$out/quick-download-$look.png"
-  xdotool key --window "$(window_id '^Download$')" Escape
-  wait_for mapped_as '^Quorvane$' || fail "quick: the normal window did not come back"
-  [ "$(size_of '^Quorvane$')" = "1080x720" ] || fail "quick: normal size $(size_of '^Quorvane$')"
+  "$xtool" close Download  # the close button cancels the popup
+  wait_for mapped_as Quorvane || fail "quick: the normal window did not come back"
+  [ "$(size_of Quorvane)" = "1080x720" ] || fail "quick: normal size $(size_of Quorvane)"
   "$xtool" shot "$out/speed-card-$look.png"
   quit "quick-$look"
   wait "$program_pid" || true
@@ -109,29 +110,29 @@ for theme in 1 2; do
   start "done-$look" "$theme" finish_popup=true -- --background
   sleep 1
   in_folder "done-$look" python3 "$helper" add "$out/done-$look/data" "http://127.0.0.1:$port/holiday.zip" >/dev/null
-  wait_for mapped_as '^Download complete$' || fail "done: no Download complete popup"
+  wait_for mapped_as 'Download complete' || fail "done: no Download complete popup"
   sleep 1
-  [ "$(size_of '^Download complete$')" = "436x360" ] || fail "done: popup size $(size_of '^Download complete$')"
-  fixed_size '^Download complete$' "436 by 360" || fail "done: the popup can be resized"
+  [ "$(size_of 'Download complete')" = "436x360" ] || fail "done: popup size $(size_of 'Download complete')"
+  fixed_size 'Download complete' "436 by 360" || fail "done: the popup can be resized"
   "$xtool" shot "$out/download-complete-$look.png"
-  wait_for unmapped_as '^Quorvane$' || fail "done: the window did not go back to the tray"
+  wait_for unmapped_as Quorvane || fail "done: the window did not go back to the tray"
   [ -s "$out/done-$look/files/holiday.zip" ] || fail "done: no finished file"
   quit "done-$look"
   wait "$program_pid" || true
 
   echo "3 ($look). With the window shown a finished download only gives the toast; the Clear window"
   start "toast-$look" "$theme" finish_popup=true --
-  wait_for mapped_as '^Quorvane$' || fail "toast: no window"
+  wait_for mapped_as Quorvane || fail "toast: no window"
   in_folder "toast-$look" python3 "$helper" add "$out/toast-$look/data" "http://127.0.0.1:$port/slides.pdf" >/dev/null
   wait_for grep -q '"status":"Completed"' "$out/toast-$look/data/state.json" || fail "toast: the download did not finish"
   sleep 0.5
   "$xtool" shot "$out/toast-$look.png"
-  mapped_as '^Download complete$' && fail "toast: a popup appeared over a shown window"
+  mapped_as 'Download complete' && fail "toast: a popup appeared over a shown window"
   quit "toast-$look"
   wait "$program_pid" || true
 
   start "clear-$look" "$theme" --
-  wait_for mapped_as '^Quorvane$' || fail "clear: no window"
+  wait_for mapped_as Quorvane || fail "clear: no window"
   in_folder "clear-$look" python3 "$helper" add "$out/clear-$look/data" "http://127.0.0.1:$port/old-notes.txt" >/dev/null
   wait_for grep -q '"status":"Completed"' "$out/clear-$look/data/state.json" || fail "clear: the download did not finish"
   quit "clear-$look"
@@ -140,7 +141,7 @@ for theme in 1 2; do
     "$program" 2>>"$out/clear-$look/stderr.txt" &
   program_pid=$!
   pids+=("$program_pid")
-  wait_for mapped_as '^Quorvane$' || fail "clear: no window"
+  wait_for mapped_as Quorvane || fail "clear: no window"
   sleep 1.5
   "$xtool" shot "$out/clear-downloads-$look.png"
   quit "clear-$look"
