@@ -58,6 +58,9 @@ int closing_in_seconds(float remaining) {
 
 void show_finish_popup(const Palette& palette, float remaining, std::string_view name, std::uint64_t size,
                        FinishPopupArming arming, std::chrono::steady_clock::time_point now, FinishPopupOutcome& outcome) {
+    // The body's own spaces are exact: no item spacing besides them, 8 between the buttons.
+    const float spacing_x = ImGui::GetStyle().ItemSpacing.x;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing_x, 0.0f));
     paint_badge(palette, remaining);
     vertical_space(6.0f);
     centered_text(ui_font(kBoldFamily, 17.0f), palette.text, "Download Complete");
@@ -66,7 +69,7 @@ void show_finish_popup(const Palette& palette, float remaining, std::string_view
     if (size > 0) centered_text(ui_font(kProportionalFamily, 12.0f), palette.text_tertiary, format_size(size));
 
     vertical_space(14.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 8.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing_x, 8.0f));
     if (show_action_button(palette, "Open", ButtonKind::Primary).clicked) outcome.open = true;
     if (show_action_button(palette, "Show in Folder", ButtonKind::Secondary).clicked) outcome.show_in_folder = true;
     if (show_action_button(palette, "Share\u2026", ButtonKind::Secondary).clicked) outcome.share = true;
@@ -82,6 +85,7 @@ void show_finish_popup(const Palette& palette, float remaining, std::string_view
     vertical_space(4.0f);
     centered_text(ui_font(kProportionalFamily, 11.5f), palette.text_secondary,
                   fmt::format("Closing in {} s", closing_in_seconds(remaining)));
+    ImGui::PopStyleVar();
 }
 
 }  // namespace qvn
