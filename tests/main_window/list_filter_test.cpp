@@ -130,3 +130,23 @@ TEST(RowRange, OnlyRowsMeetingTheViewport) {
 
 }  // namespace
 }  // namespace qvn
+
+namespace qvn {
+namespace {
+
+TEST(ViewCounts, OnePassAgreesWithEachViewsRule) {
+    std::vector<Download> list;
+    for (std::uint64_t i = 0; i < 60; ++i) {
+        list.push_back(record(i + 1, static_cast<Status>(i % 6), static_cast<Category>(i % 7)));
+    }
+    const ViewCounts counts = count_views(list);
+    for (std::uint8_t v = 0; v <= 13; ++v) {
+        if (v == 12) continue;
+        const auto view = static_cast<SidebarView>(v);
+        EXPECT_EQ(counts.of(view), view_count(view, list)) << int(v);
+    }
+    EXPECT_EQ(counts.active, active_count(list));
+}
+
+}  // namespace
+}  // namespace qvn

@@ -17,9 +17,10 @@ struct FrameSnapshot {
 };
 
 // `may_pop` decides on the first waiting request (under the lock) whether this frame takes it.
+// Copies into `snapshot`, reusing its buffers.
 template <class MayPop>
-FrameSnapshot take_frame_snapshot(Engine& engine, MayPop&& may_pop) {
-    FrameSnapshot snapshot;
+void take_frame_snapshot(Engine& engine, FrameSnapshot& snapshot, MayPop&& may_pop) {
+    snapshot.request.reset();
     std::lock_guard lock(engine.state_mutex);
     EngineState& state = engine.state;
     if (!state.pending_requests.empty() && may_pop(state.pending_requests.front(), state.settings)) {
@@ -30,7 +31,6 @@ FrameSnapshot take_frame_snapshot(Engine& engine, MayPop&& may_pop) {
     snapshot.downloads = state.downloads;
     snapshot.settings = state.settings;
     snapshot.queue_stopped = state.queue_stopped;
-    return snapshot;
 }
 
 }  // namespace qvn

@@ -32,6 +32,32 @@ bool view_accepts(SidebarView view, const Download& download) {
     }
 }
 
+ViewCounts count_views(std::span<const Download> downloads) {
+    ViewCounts counts;
+    for (const Download& d : downloads) {
+        ++counts.by_view[static_cast<std::size_t>(d.category) % 7];
+        ++counts.by_view[static_cast<std::size_t>(SidebarView::AllDownloads)];
+        switch (d.status) {
+            case Status::Connecting:
+            case Status::Downloading:
+                ++counts.by_view[static_cast<std::size_t>(SidebarView::Downloading)];
+                ++counts.active;
+                break;
+            case Status::Queued:
+                ++counts.by_view[static_cast<std::size_t>(SidebarView::Queue)];
+                break;
+            case Status::Completed:
+                ++counts.by_view[static_cast<std::size_t>(SidebarView::History)];
+                break;
+            case Status::Paused:
+            case Status::Failed:
+                ++counts.by_view[static_cast<std::size_t>(SidebarView::Unfinished)];
+                break;
+        }
+    }
+    return counts;
+}
+
 std::size_t view_count(SidebarView view, std::span<const Download> downloads) {
     return static_cast<std::size_t>(
         std::ranges::count_if(downloads, [view](const Download& d) { return view_accepts(view, d); }));

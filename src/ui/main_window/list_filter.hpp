@@ -15,6 +15,15 @@
 namespace qvn {
 
 bool view_accepts(SidebarView view, const Download& download);
+
+// How many downloads each view lists (indexed by the view's number) and how many are active,
+// counted in one pass over the list.
+struct ViewCounts {
+    std::size_t by_view[14] = {};
+    std::size_t active = 0;
+    std::size_t of(SidebarView view) const { return by_view[static_cast<std::size_t>(view) % 14]; }
+};
+ViewCounts count_views(std::span<const Download> downloads);
 std::size_t view_count(SidebarView view, std::span<const Download> downloads);
 std::size_t active_count(std::span<const Download> downloads);
 

@@ -94,8 +94,9 @@ void show_main_content(MainApp& app, const Palette& palette, ContentInput input,
         show_settings_view(app, palette, input);
         return;
     }
-    const std::size_t count = view_count(app.view, input.downloads);
-    const std::size_t active = active_count(input.downloads);
+    const ViewCounts counts = input.counts != nullptr ? *input.counts : count_views(input.downloads);
+    const std::size_t count = counts.of(app.view);
+    const std::size_t active = counts.active;
     TopBarInput bar;
     bar.count_line = format_count_line(count, active);
     bar.width_class = width_class(ImGui::GetContentRegionAvail().x);

@@ -6,6 +6,7 @@
 
 #include "model/download.hpp"
 #include "model/settings.hpp"
+#include "ui/main_window/list_filter.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/main_window/ui_action.hpp"
 #include "ui/theme.hpp"
@@ -15,6 +16,7 @@ namespace qvn {
 struct ContentInput {
     Settings settings;  // the frame's copy, edited in the Settings view
     std::span<const Download> downloads;
+    const ViewCounts* counts = nullptr;
     bool queue_stopped = false;
     SteadyTime now;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "engine/task_runtime.hpp"
 #include "model/enums.hpp"
 #include "ui/dialogs/new_download_dialog.hpp"
+#include "ui/main_window/frame_snapshot.hpp"
 #include "ui/main_window/speed_card/adapter_survey.hpp"
 #include "ui/main_window/network_state.hpp"
 #include "ui/main_window/sidebar_view.hpp"
@@ -70,7 +72,7 @@ struct MainApp {
     std::optional<SteadyTime> last_scroll_at;
     std::shared_ptr<Engine> engine;
     std::shared_ptr<TaskRuntime> runtime;
-    std::map<std::uint64_t, Status> last_status;
+    std::unordered_map<std::uint64_t, Status> last_status;
     std::shared_ptr<NetworkTestResults> network_tests = std::make_shared<NetworkTestResults>();
     float zoom = 0.0f;
     bool theme_applied = false;
@@ -94,6 +96,10 @@ struct MainApp {
     SidebarView view = SidebarView::AllDownloads;
     std::uint8_t rehide_frames = kRehideFrames;
     std::uint8_t popup_resend_frames = 0;
+
+    // The buffers of the frame's copy of the list, kept between frames (the copy itself is new
+    // every frame).
+    FrameSnapshot frame_copy;
 
     // The speed-limit field of the details panel while the user types into it.
     std::optional<std::string> speed_limit_edit;

@@ -91,6 +91,13 @@ void sample_speed(MainApp& app, const FrameSnapshot& snapshot, std::size_t activ
     if (active > 0) ui_services().request_repaint_after(milliseconds(1000));
 }
 
+// Hands the frame's copy back to the app at the end of the frame, however it ends.
+struct FrameCopyReturn {
+    MainApp& app;
+    FrameSnapshot& snapshot;
+    ~FrameCopyReturn() { app.frame_copy = std::move(snapshot); }
+};
+
 Rect left_panel_rect(const ImVec2& display) {
     return {{10.0f, 10.0f}, {10.0f + 236.0f, display.y - 10.0f}};
 }
@@ -99,12 +106,12 @@ Rect details_panel_rect(const ImVec2& display, float content_width) {
     return {{display.x - 4.0f - content_width - 40.0f, 12.0f}, {display.x - 4.0f, display.y - 12.0f}};
 }
 
-void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snapshot, SteadyTime now,
-                 UiActions& actions) {
+void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snapshot, const ViewCounts& counts,
+                 SteadyTime now, UiActions& actions) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const Rect left = left_panel_rect(display);
     begin_panel("left-panel", left, side_panel_frame(palette, {10.0f, 10.0f, 14.0f, 10.0f}));
-    show_left_side_panel(app, palette, snapshot.downloads, snapshot.settings);
+    show_left_side_panel(app, palette, snapshot.downloads, counts, snapshot.settings);
     end_panel();
 
     float central_right = display.x;
@@ -127,7 +134,7 @@ void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snap
     style.fill = palette.window_bg;
     style.inner = {22.0f, 22.0f, app.view == SidebarView::Settings ? 18.0f : 2.0f, 0.0f};
     begin_panel("central-panel", central, style);
-    show_main_content(app, palette, ContentInput{snapshot.settings, snapshot.downloads, snapshot.queue_stopped, now}, actions);
+    show_main_content(app, palette, ContentInput{snapshot.settings, snapshot.downloads, &counts, snapshot.queue_stopped, now}, actions);
     end_panel();
 }
 
@@ -144,9 +151,12 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
     apply_appearance(app, services);                                            // steps 1-4
     const Palette palette = make_palette(ui_services().dark);                    // step 5
     paint_window_background(palette);
-    FrameSnapshot snapshot = take_frame_snapshot(*app.engine, [&app](const PendingRequest& r, const Settings& s) {
+    // The copy goes into the previous frame's buffers, which keeps the allocations of a long list.
+    FrameSnapshot snapshot = std::move(app.frame_copy);
+    take_frame_snapshot(*app.engine, snapshot, [&app](const PendingRequest& r, const Settings& s) {
         return may_pop_add_request(app, r, s);
     });                                                                          // step 6
+    const FrameCopyReturn give_back{app, snapshot};
     if (snapshot.request) open_for_request(app, std::move(*snapshot.request), snapshot.settings, services);  // step 7
     if (show_popup_window(app, palette, services)) {                            // step 8
         handle_popup_close_request(app, close_requested);
@@ -156,7 +166,8 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
     load_fallback_fonts_once(app, snapshot, services);                           // step 10
     // Seam for the glyph-coverage check of the fonts work: call it here, once per frame.
     watch_status_changes(app, snapshot.downloads, snapshot.settings, now);       // step 11
-    const std::size_t active = active_count(snapshot.downloads);                 // step 12
+    const ViewCounts counts = count_views(snapshot.downloads);
+    const std::size_t active = counts.active;                                    // step 12
     if (app.hidden && app.rehide_frames > 0) {                                   // step 13
         --app.rehide_frames;
         services.window.hide();
@@ -171,9 +182,9 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
     sample_speed(app, snapshot, active, now);                                    // step 21
 
     UiActions actions;
-    show_panels(app, palette, snapshot, now, actions);                           // steps 22-24
-    show_combine_window_place(app, palette, now);                               // step 25
-    show_new_download_window(app, palette, services);                                      // step 26
+    show_panels(app, palette, snapshot, counts, now, actions);                   // steps 22-24
+    show_combine_window_place(app, palette, now);                                // step 25
+    show_new_download_window(app, palette, services);                            // step 26
     show_delete_confirmation(app, palette, snapshot.downloads);                 // step 27
     show_clear_downloads_window(app, palette, snapshot.downloads);
     // Step 17: the quit confirmation is a modal dialog, so it is drawn after the panels it covers.

@@ -119,18 +119,18 @@ void show_sidebar_title(const Palette& palette) {
     ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, row_height));
 }
 
-void show_sidebar_nav(MainApp& app, const Palette& palette, std::span<const Download> downloads) {
+void show_sidebar_nav(MainApp& app, const Palette& palette, const ViewCounts& counts) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2.0f));
     show_sidebar_heading(palette, "Library");
     for (const SidebarRow& row : library_rows(palette)) {
-        if (show_sidebar_row(palette, row, sidebar_count(row.view, downloads), app.view == row.view, true)) {
+        if (show_sidebar_row(palette, row, counts.of(row.view), app.view == row.view, true)) {
             app.view = row.view;
         }
     }
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
     show_sidebar_heading(palette, "Categories");
     for (const SidebarRow& row : category_rows()) {
-        if (show_sidebar_row(palette, row, sidebar_count(row.view, downloads), app.view == row.view, true)) {
+        if (show_sidebar_row(palette, row, counts.of(row.view), app.view == row.view, true)) {
             app.view = row.view;
         }
     }
@@ -171,7 +171,7 @@ void show_sidebar_footer(MainApp& app, const Palette& palette, std::span<const D
 }  // namespace
 
 void show_left_side_panel(MainApp& app, const Palette& palette, std::span<const Download> downloads,
-                          const Settings& settings) {
+                          const ViewCounts& counts, const Settings& settings) {
     std::vector<std::pair<std::string, double>> networks;
     if (settings.bond_networks) {
         std::vector<std::pair<std::string, double>> speeds;
@@ -189,7 +189,7 @@ void show_left_side_panel(MainApp& app, const Palette& palette, std::span<const 
     ImGui::BeginChild("sidebar-nav", ImVec2(0.0f, nav_height), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar);
     apply_wheel_scroll();
-    show_sidebar_nav(app, palette, downloads);
+    show_sidebar_nav(app, palette, counts);
     ImGui::EndChild();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x,
                                      ImGui::GetWindowPos().y + ImGui::GetWindowHeight() - footer));

@@ -9,6 +9,7 @@
 
 #include "model/download.hpp"
 #include "model/settings.hpp"
+#include "ui/main_window/list_filter.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/theme.hpp"
 #include "ui/tiles/tile_icons.hpp"
@@ -36,6 +37,6 @@ std::vector<std::pair<std::string, double>> shown_network_speeds(
     const Settings& settings, std::span<const std::pair<std::string, double>> network_speeds);
 
 void show_left_side_panel(MainApp& app, const Palette& palette, std::span<const Download> downloads,
-                          const Settings& settings);
+                          const ViewCounts& counts, const Settings& settings);
 
 }  // namespace qvn
