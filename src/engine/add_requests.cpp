@@ -48,12 +48,14 @@ std::filesystem::path folder_for_request(const AddRequest& request, const Settin
     return settings.download_dir / std::string(category_name(category_for_file_name(name)));
 }
 
-std::string media_download_name(std::string_view url) {
+std::string host_without_www(std::string_view url) {
     const std::optional<UrlParts> parts = parse_url(url);
     std::string_view rest = parts ? std::string_view(parts->host) : std::string_view();
     while (rest.starts_with("www.")) rest.remove_prefix(4);
-    return "Video from " + std::string(rest);
+    return std::string(rest);
 }
+
+std::string media_download_name(std::string_view url) { return "Video from " + host_without_www(url); }
 
 void submit_add_request(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,
                         AddRequest request, std::string source) {

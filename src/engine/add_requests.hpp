@@ -46,7 +46,10 @@ AddRoute route_add_request(const AddRequest& request, std::string_view source,
 // The folder a request's file goes to: the download folder, or its category folder.
 std::filesystem::path folder_for_request(const AddRequest& request, const Settings& settings);
 
-// "Video from {host}" with every leading "www." removed; an empty host when the address has none.
+// The address's host with every leading "www." removed; empty when the address has none.
+std::string host_without_www(std::string_view url);
+
+// "Video from {host}" with the host as host_without_www gives it.
 std::string media_download_name(std::string_view url);
 
 void submit_add_request(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,

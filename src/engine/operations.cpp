@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/finished_file.hpp"
 #include "engine/job_task.hpp"
 #include "engine/part_file.hpp"
 #include "engine/save_outcome.hpp"
@@ -164,13 +165,14 @@ void remove_download(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime
     if (created_part_file(*removed) && !part_file_in_use) {
         paths.push_back(part_file_path(*removed));
     }
-    if (delete_file && removed->status == Status::Completed) {
-        paths.push_back(removed->dir / removed->file_name);
-    }
-    if (paths.empty()) return;
-    runtime.spawn([engine, previous = std::move(previous), paths = std::move(paths)](
+    std::optional<Download> finished;
+    if (delete_file && removed->status == Status::Completed) finished = std::move(removed);
+    if (paths.empty() && !finished) return;
+    runtime.spawn([engine, previous = std::move(previous), paths = std::move(paths), finished = std::move(finished)](
                       std::stop_token stop) mutable {
         delete_files_when_stopped(*engine, std::move(previous), paths, stop);
+        // A finished download has no job left writing its file: one guarded unlink, also at shutdown.
+        if (finished) remove_finished_file(*finished);
     });
 }
 

@@ -17,11 +17,16 @@ class FakeClipboard final : public ClipboardText {
 public:
     bool works = true;
     std::optional<std::string> text;
+    std::optional<std::string> link;  // what read_link finds
+    int reads = 0;
     bool copy_text(const std::string& t) override {
         if (works) text = t;
         return works;
     }
-    std::optional<std::string> read_link() override { return std::nullopt; }
+    std::optional<std::string> read_link() override {
+        ++reads;
+        return link;
+    }
 };
 
 struct AppFixture {

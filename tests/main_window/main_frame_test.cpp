@@ -4,35 +4,13 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
-#include "main_window/app_fixture.hpp"
-#include "ui/headless_ui.hpp"
+#include "main_window/frame_fixture.hpp"
 #include "ui/input_keys.hpp"
 
 namespace qvn {
 namespace {
 
-using test::AppFixture;
-
-struct FrameFixture : AppFixture {
-    explicit FrameFixture(MainAppStart start = {}) : AppFixture(start) {}
-
-    void frame(bool close_requested = false) {
-        ui.bare_frame([&] { update_main_window(app, services, close_requested); });
-    }
-    void click(Vec2 pos, MouseButton button = MouseButton::Primary) {
-        ui.click(pos, [&] { update_main_window(app, services, false); }, button);
-    }
-    bool window_drawn(const char* name) {
-        ImGuiWindow* window = ImGui::FindWindowByName(name);
-        return window != nullptr && window->Active;
-    }
-    void set_engine(const std::function<void(EngineState&)>& change) {
-        std::lock_guard lock(harness.engine->state_mutex);
-        change(harness.engine->state);
-    }
-
-    HeadlessUi ui{kMainWindowDisplay};
-};
+using test::FrameFixture;
 
 TEST(MainFrame, FirstFrameAppliesThemeZoomAndIconOnce) {
     FrameFixture f;
@@ -183,7 +161,7 @@ TEST(MainFrame, RowClickSelectsAndSecondClickClears) {
     const auto id = f.harness.add_record(Status::Paused);
     f.frame();
     f.frame();
-    const Vec2 on_row{520.0f, 80.0f};
+    const Vec2 on_row{520.0f, 240.0f};  // under the speed card
     f.click(on_row);
     EXPECT_EQ(f.app.selection, id);
     f.ui.set_frame_time(1.0);  // far apart: not a double click

@@ -8,7 +8,7 @@
 namespace qvn {
 namespace {
 
-void store_outcome(SetupResultSlot& slot, Result<std::filesystem::path> outcome) {
+void store_outcome(SetupLockedSlot& slot, Result<std::filesystem::path> outcome) {
     const std::lock_guard lock(slot.mutex);
     slot.outcome = std::move(outcome);
 }

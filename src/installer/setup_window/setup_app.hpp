@@ -44,7 +44,7 @@ struct SetupServices {
 SetupServices default_setup_services();
 
 // The outcome slot the worker fills and the frame empties.
-struct SetupResultSlot {
+struct SetupLockedSlot {
     std::mutex mutex;
     std::optional<Result<std::filesystem::path>> outcome;
 };
@@ -59,7 +59,7 @@ struct SetupApp {
     std::string location_text;
     SetupStage stage = setup_stage::Options{};
     std::shared_ptr<InstallProgress> progress = std::make_shared<InstallProgress>();
-    std::shared_ptr<SetupResultSlot> result = std::make_shared<SetupResultSlot>();
+    std::shared_ptr<SetupLockedSlot> result = std::make_shared<SetupLockedSlot>();
     bool is_update = false;
     SetupServices services;
     AppIconCache icons;  // the header's logo, one texture per theme

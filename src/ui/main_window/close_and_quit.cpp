@@ -11,6 +11,7 @@
 #include "ui/main_window/frame_rules.hpp"
 #include "ui/main_window/list_filter.hpp"
 #include "ui/main_window/panel_frame.hpp"
+#include "ui/ui_services.hpp"
 #include "ui/widget_item.hpp"
 
 namespace qvn {
@@ -59,6 +60,8 @@ void handle_popup_close_request(MainApp& app, bool close_requested) {
     } else {
         app.finish_popup.reset();
     }
+    // The next frame cancels the popup or gives the window its shape back; nothing else may come.
+    ui_services().repaint.request_repaint();
 }
 
 void handle_tray_commands(MainApp& app, std::span<const Download> downloads, FrameServices& services) {

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/probe_slot.hpp"
 #include "platform/desktop_services.hpp"
 #include "ui/native_window.hpp"
 #include "ui/theme.hpp"
@@ -44,6 +46,10 @@ struct FrameServices {
     std::function<void(float)> set_zoom = [](float) {};
     // Whether the trimmer may give memory back (the window is hidden and shows no popup).
     std::function<void(bool)> set_memory_trim = [](bool) {};
+    // Starts a probe of a video page that fills `slot` and asks for a repaint; until the video
+    // work provides it, the slot stays empty and a video is added with the best quality.
+    std::function<void(const std::string& url, std::shared_ptr<ProbeSlot> slot)> start_media_probe =
+        [](const std::string&, std::shared_ptr<ProbeSlot>) {};
 };
 
 }  // namespace qvn

@@ -106,7 +106,7 @@ void show_main_content(MainApp& app, const Palette& palette, ContentInput input,
     bar.queue_stopped = input.queue_stopped;
     show_list_top_bar(app, palette, bar);
     ImGui::Dummy(ImVec2(0.0f, 8.0f - ImGui::GetStyle().ItemSpacing.y));
-    show_speed_dashboard(app, palette, input.downloads, input.settings, actions);
+    show_speed_dashboard(app, palette, input.downloads, input.settings, input.now, actions);
 
     const ListFilter filter{app.view, app.excluded_id, lower_case(app.search)};
     const std::vector<const Download*> visible = visible_downloads(input.downloads, filter);

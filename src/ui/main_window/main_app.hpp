@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <unordered_map>
 #include <memory>
 #include <mutex>
@@ -16,6 +18,7 @@
 #include "model/enums.hpp"
 #include "ui/dialogs/new_download_dialog.hpp"
 #include "ui/main_window/frame_snapshot.hpp"
+#include "ui/main_window/speed_card/adapter_survey.hpp"
 #include "ui/main_window/network_state.hpp"
 #include "ui/main_window/sidebar_view.hpp"
 #include "ui/main_window/toast.hpp"
@@ -37,6 +40,10 @@ struct MainApp {
     std::optional<std::uint64_t> delete_confirm;
     std::optional<std::uint64_t> excluded_id;
     std::optional<std::uint64_t> featured_id;
+    std::shared_ptr<AdapterSurveyReceiver> survey_receiver;  // a survey in progress
+    // Starts the short-lived adapter survey thread, which sends its one message to the receiver.
+    std::function<void(std::shared_ptr<AdapterSurveyReceiver>)> start_adapter_survey =
+        [](const std::shared_ptr<AdapterSurveyReceiver>& receiver) { receiver->start_survey(); };
     std::unique_ptr<TrayCommandReceiver> tray_commands;
     std::string search;
     std::vector<float> speed_history;
@@ -72,7 +79,7 @@ struct MainApp {
     bool quick_cancel_requested = false;
     std::uint8_t clear_dialog = kClearDialogClosed;
     std::uint8_t icon_dark = kNoIconDark;
-    std::optional<std::string> default_route_addr;
+    std::optional<IpAddress> default_route_addr;
     SidebarView view = SidebarView::AllDownloads;
     std::uint8_t rehide_frames = kRehideFrames;
     std::uint8_t popup_resend_frames = 0;

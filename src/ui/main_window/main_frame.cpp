@@ -165,7 +165,7 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
         return may_pop_add_request(app, r, s);
     });                                                                          // step 6
     const FrameCopyReturn give_back{app, snapshot};
-    if (snapshot.request) open_for_request(app, std::move(*snapshot.request), snapshot.settings);  // step 7
+    if (snapshot.request) open_for_request(app, std::move(*snapshot.request), snapshot.settings, services);  // step 7
     if (show_popup_window(app, palette, services)) {                            // step 8
         handle_popup_close_request(app, close_requested);
         return;
@@ -192,7 +192,7 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
     UiActions actions;
     show_panels(app, palette, snapshot, counts, now, actions);                   // steps 22-24
     show_combine_window(app, palette, now);                                      // step 25
-    show_new_download_window(app, palette);                                      // step 26
+    show_new_download_window(app, palette, services);                            // step 26
     show_delete_confirmation(app, palette, snapshot.downloads);                 // step 27
     show_clear_downloads_window(app, palette, snapshot.downloads);
     // Step 17: the quit confirmation is a modal dialog, so it is drawn after the panels it covers.
