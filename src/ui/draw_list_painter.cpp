@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imgui.h"
+#include "ui/ui_services.hpp"
 
 namespace qvn {
 namespace {
@@ -72,6 +73,9 @@ void DrawListPainter::stroke_rect(Vec2 min, Vec2 max, float corner_radius, float
 
 void DrawListPainter::text(ImFont* font, float size, Vec2 pos, Rgba color, std::string_view text) {
     if (!visible(color) || text.empty()) return;
+    // Every drawn text reports its characters, so a name in any script gets its glyphs from Inter or
+    // a fallback font by the next frame instead of "?".
+    ui_services().note_text(text);
     list_->AddText(font, size, im(pos), to_draw_color(color), text.data(), text.data() + text.size());
 }
 

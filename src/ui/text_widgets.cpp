@@ -13,6 +13,7 @@ Response add_text_label(const Palette& palette, std::string_view text) {
     detail::ScopedFont font(ui_services().fonts.get(kProportionalFamily, 12.0f));
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(to_draw_color(palette.text_secondary)));
     ImGui::PushTextWrapPos(0.0f);
+    ui_services().note_text(text);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();

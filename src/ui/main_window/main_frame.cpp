@@ -172,7 +172,7 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
     }
     apply_zoom(app, snapshot.settings, services);                                // step 9
     load_fallback_fonts_once(app, snapshot, services);                           // step 10
-    // Seam for the glyph-coverage check of the fonts work: call it here, once per frame.
+    ui_services().note_text(app.search);  // typed text is drawn by the toolkit's own field
     watch_status_changes(app, snapshot.downloads, snapshot.settings, now);       // step 11
     const ViewCounts counts = count_views(snapshot.downloads);
     const std::size_t active = counts.active;                                    // step 12
