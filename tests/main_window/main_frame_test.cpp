@@ -123,6 +123,28 @@ TEST(MainFrame, CtrlNOpensTheNewDownloadWindow) {
     EXPECT_TRUE(f.app.new_download.has_value());
 }
 
+TEST(MainFrame, CtrlVOpensTheCopiedLinkOncePerPress) {
+    FrameFixture f;
+    f.clipboard.link = "https://example.com/a.zip";
+    f.ui.press_key(kKeyV, true);
+    f.frame();
+    ASSERT_TRUE(f.app.new_download.has_value());
+    EXPECT_EQ(f.app.new_download->link_text, "https://example.com/a.zip");
+    f.clipboard.link = "https://example.com/b.zip";
+    const int reads = f.clipboard.reads;
+    f.ui.press_key(kKeyV, true);  // the same press, held: no second read
+    f.frame();
+    EXPECT_EQ(f.clipboard.reads, reads);
+    EXPECT_EQ(f.app.new_download->link_text, "https://example.com/a.zip");
+
+    f.app.new_download.reset();
+    f.clipboard.link.reset();
+    f.frame();
+    f.ui.press_key(kKeyV, true);
+    f.frame();
+    EXPECT_FALSE(f.app.new_download.has_value()) << "no link on the clipboard, nothing opens";
+}
+
 TEST(MainFrame, StatusWatchAnnouncesOnlyChanges) {
     FrameFixture f;
     const auto done = f.harness.add_record(Status::Completed, "old.zip");

@@ -4,6 +4,7 @@
 
 #include "engine/operations.hpp"
 #include "imgui.h"
+#include "ui/paste_shortcut.hpp"
 #include "ui/dialogs/modal_frame.hpp"
 #include "ui/dialogs/new_download_window.hpp"
 #include "ui/icon_images.hpp"
@@ -133,13 +134,30 @@ void show_window_on_request(MainApp& app, bool show_window, FrameServices& servi
     if (show_window) bring_to_front(app, services);
 }
 
-void handle_keyboard(MainApp& app, FrameServices&) {
+void handle_keyboard(MainApp& app, FrameServices& services) {
     ImGuiIO& io = ImGui::GetIO();
     if (io.KeyCtrl && ImGui::IsKeyPressed(kKeyN, false)) {
         io.KeysDown[kKeyN] = false;  // consumed
         open_new_download_dialog(app, std::nullopt);
     }
-    // The paste shortcut and pasted links open the New Download window with its own work.
+    // Key events reach only the focused window, so a shown window with Ctrl+V down has the focus.
+    // A text field that is being edited takes the paste itself.
+    PasteShortcutFrame paste;
+    paste.window_focused = !app.hidden;
+    paste.ctrl_down = io.KeyCtrl;
+    paste.v_down = io.KeysDown[kKeyV];
+    paste.toolkit_has_paste = io.WantTextInput;
+    paste.widget_focused = ImGui::IsAnyItemActive();
+    paste.settings_view = app.view == SidebarView::Settings;
+    paste.new_download_open = app.new_download.has_value();
+    PasteShortcutOutcome outcome =
+        paste_shortcut_step(app.paste_latch, paste, [&services] { return services.clipboard.read_link(); });
+    if (outcome.open_with) {
+        open_new_download_dialog(app, std::nullopt);
+        app.new_download->link_text = std::move(*outcome.open_with);
+    } else if (outcome.append && app.new_download) {
+        append_link_line(app.new_download->link_text, *outcome.append);
+    }
 }
 
 }  // namespace qvn
