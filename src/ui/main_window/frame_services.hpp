@@ -46,8 +46,8 @@ struct FrameServices {
     std::function<void(float)> set_zoom = [](float) {};
     // Whether the trimmer may give memory back (the window is hidden and shows no popup).
     std::function<void(bool)> set_memory_trim = [](bool) {};
-    // Starts a probe of a video page that fills `slot` and asks for a repaint; until the video
-    // work provides it, the slot stays empty and a video is added with the best quality.
+    // Starts a probe of a video page that fills `slot` and asks for a repaint; while the slot is
+    // empty a video is added with the best quality.
     std::function<void(const std::string& url, std::shared_ptr<ProbeSlot> slot)> start_media_probe =
         [](const std::string&, std::shared_ptr<ProbeSlot>) {};
 };

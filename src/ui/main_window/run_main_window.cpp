@@ -1,5 +1,7 @@
 #include "ui/main_window/run_main_window.hpp"
 
+
+#include "engine/operations.hpp"
 #include "platform/desktop_services.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_window/glfw_clipboard.hpp"
@@ -38,6 +40,9 @@ void run_main_window(WindowHost& host, const std::shared_ptr<Engine>& engine, co
     services.set_zoom = [&host](float factor) { host.set_zoom(factor); };
     services.load_fallback_fonts = [&host] { host.services().replace_fonts(build_font_definitions(true)); };
     services.set_memory_trim = start.set_memory_trim;
+    services.start_media_probe = [engine, runtime](const std::string& url, std::shared_ptr<ProbeSlot> slot) {
+        spawn_media_probe(engine, *runtime, url, std::move(slot));
+    };
     host.run([&] { update_main_window(app, services, host.take_close_request()); });
 }
 
