@@ -1,6 +1,5 @@
 #include "ui/main_window/run_main_window.hpp"
 
-
 #include "engine/operations.hpp"
 #include "platform/desktop_services.hpp"
 #include "ui/fonts.hpp"
