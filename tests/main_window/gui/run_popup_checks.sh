@@ -9,38 +9,7 @@ xtool=$2
 out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 helper=$here/popup_helper.py
-rm -rf "$out"
-mkdir -p "$out"
-export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Polls a command for up to 60 s.
-wait_for() {
-  local i
-  for ((i = 0; i < 600; i++)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-pids+=($!)
-wait_for test -s "$out/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$out/display")"
+source "$here/private_display.sh"
 
 python3 "$helper" serve "$out/server.port" 3000000 >/dev/null 2>&1 &
 pids+=($!)
