@@ -11,7 +11,9 @@ cleanup() {
     read -r port token <"$root/data/ipc.port" || true
     { exec 3<>"/dev/tcp/127.0.0.1/$port" && printf '{"type":"quit","token":"%s"}\n' "$token" >&3 && head -n 1 <&3 >/dev/null; } 2>/dev/null || true
   fi
-  kill "${setup_pid:-}" 2>/dev/null || true
+  # Only a setup still running: once it has ended its pid may belong to another process.
+  local p
+  for p in $(jobs -pr); do kill "$p" 2>/dev/null || true; done
   rm -rf "$root"
 }
 trap cleanup EXIT

@@ -6,11 +6,12 @@ mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-pids=()
 cleanup() {
   local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  # Only jobs of this shell that still run: a recorded pid that was already waited for may belong
+  # to another process by now (pids are reused quickly on a busy machine).
+  for p in $(jobs -pr); do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
 }
 trap cleanup EXIT
 
@@ -30,6 +31,5 @@ wait_for() {
 }
 
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-pids+=($!)
 wait_for test -s "$out/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$out/display")"

@@ -12,7 +12,6 @@ helper=$here/popup_helper.py
 source "$here/private_display.sh"
 
 python3 "$helper" serve "$out/server.port" 3000000 >/dev/null 2>&1 &
-pids+=($!)
 wait_for test -s "$out/server.port" || fail "the file server did not start"
 port=$(cat "$out/server.port")
 
@@ -29,7 +28,6 @@ start() {
   QVN_DATA_DIR="$out/$name/data" HOME="$out/$name/home" XDG_RUNTIME_DIR="$out/$name/run" \
     "$program" "$@" 2>"$out/$name/stderr.txt" &
   program_pid=$!
-  pids+=("$program_pid")
   wait_for test -s "$out/$name/data/ipc.port" || fail "$name: no ipc.port"
 }
 in_folder() {
@@ -109,7 +107,6 @@ for theme in 1 2; do
   QVN_VIEW=clear QVN_DATA_DIR="$out/clear-$look/data" HOME="$out/clear-$look/home" XDG_RUNTIME_DIR="$out/clear-$look/run" \
     "$program" 2>>"$out/clear-$look/stderr.txt" &
   program_pid=$!
-  pids+=("$program_pid")
   wait_for mapped_as Quorvane || fail "clear: no window"
   sleep 1.5
   "$xtool" shot "$out/clear-downloads-$look.png"

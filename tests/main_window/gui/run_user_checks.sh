@@ -13,7 +13,6 @@ source "$here/private_display.sh"
 # Sets $port to the slow file server's port.
 start_slow_server() {
   python3 "$seed" serve "$out/server.port" >/dev/null 2>&1 &
-  pids+=($!)
   wait_for test -s "$out/server.port" || fail "the file server did not start"
   port=$(cat "$out/server.port")
 }
@@ -27,7 +26,6 @@ start() {
   QVN_DATA_DIR="$out/$name/data" HOME="$out/$name/home" XDG_RUNTIME_DIR="$out/$name/run" \
     "$program" "$@" 2>"$out/$name/stderr.txt" &
   program_pid=$!
-  pids+=("$program_pid")
   wait_for test -s "$out/$name/data/ipc.port" || fail "$name: no ipc.port"
 }
 
