@@ -5,6 +5,8 @@ set -euo pipefail
 export LIBGL_ALWAYS_SOFTWARE=1
 export LP_NUM_THREADS=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# The program ends with _exit while its threads still run, on purpose: that is no leak.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-}:report_thread_leaks=0"
 fifo_dir=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/display"
