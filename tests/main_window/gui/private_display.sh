@@ -17,6 +17,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs a command with the data folder, home and runtime folder of the instance `name` under $out.
+in_folder() {
+  local name=$1
+  shift
+  QVN_DATA_DIR="$out/$name/data" HOME="$out/$name/home" XDG_RUNTIME_DIR="$out/$name/run" "$@"
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1

@@ -25,15 +25,9 @@ start() {
   mkdir -p "$out/$name/data" "$out/$name/home" "$out/$name/run" "$out/$name/files"
   chmod 700 "$out/$name/run"
   python3 "$helper" state "$out/$name/data" "$out/$name/files" "$theme" "${settings[@]}"
-  QVN_DATA_DIR="$out/$name/data" HOME="$out/$name/home" XDG_RUNTIME_DIR="$out/$name/run" \
-    "$program" "$@" 2>"$out/$name/stderr.txt" &
+  in_folder "$name" "$program" "$@" 2>"$out/$name/stderr.txt" &
   program_pid=$!
   wait_for test -s "$out/$name/data/ipc.port" || fail "$name: no ipc.port"
-}
-in_folder() {
-  local name=$1
-  shift
-  QVN_DATA_DIR="$out/$name/data" HOME="$out/$name/home" XDG_RUNTIME_DIR="$out/$name/run" "$@"
 }
 # Window titles are exact (xwininfo compares whole names).
 window_id() { xdotool search --name "^$1\$" | head -n 1; }

@@ -23,17 +23,11 @@ start() {
   shift
   mkdir -p "$out/$name/data" "$out/$name/home" "$out/$name/run"
   chmod 700 "$out/$name/run"
-  QVN_DATA_DIR="$out/$name/data" HOME="$out/$name/home" XDG_RUNTIME_DIR="$out/$name/run" \
-    "$program" "$@" 2>"$out/$name/stderr.txt" &
+  in_folder "$name" "$program" "$@" 2>"$out/$name/stderr.txt" &
   program_pid=$!
   wait_for test -s "$out/$name/data/ipc.port" || fail "$name: no ipc.port"
 }
 
-in_folder() {
-  local name=$1
-  shift
-  QVN_DATA_DIR="$out/$name/data" HOME="$out/$name/home" XDG_RUNTIME_DIR="$out/$name/run" "$@"
-}
 
 mapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsViewable"; }
 unmapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsUnMapped"; }
