@@ -10,9 +10,9 @@ Rgba toggle_track_color(Rgba on_color, bool dark, float t) {
 
 float toggle_knob_x(float left, float right, float t) { return (1.0f - t) * (left + 12.0f) + t * (right - 12.0f); }
 
-Response show_toggle_switch(Rgba on_color, bool dark, bool& on) {
-    // Keyed by the flag's address so that two switches in one window never share a state.
-    const ImGuiID id = ImGui::GetID(&on);
+namespace {
+
+Response toggle_switch_with_id(Rgba on_color, bool dark, bool& on, ImGuiID id) {
     Response response = detail::allocate(ImVec2(40.0f, 24.0f), id, detail::Sense::Click);
     if (response.clicked) {
         on = !on;
@@ -27,6 +27,17 @@ Response show_toggle_switch(Rgba on_color, bool dark, bool& on) {
     painter.fill_circle({x, y + 0.7f}, 10.5f, with_alpha(kBlack, 35));
     painter.fill_circle({x, y}, 10.0f, kWhite);
     return response;
+}
+
+}  // namespace
+
+Response show_toggle_switch(Rgba on_color, bool dark, bool& on) {
+    // Keyed by the flag's address so that two switches in one window never share a state.
+    return toggle_switch_with_id(on_color, dark, on, ImGui::GetID(&on));
+}
+
+Response show_toggle_switch(Rgba on_color, bool dark, bool& on, std::string_view id_name) {
+    return toggle_switch_with_id(on_color, dark, on, ImGui::GetID(id_name.data(), id_name.data() + id_name.size()));
 }
 
 }  // namespace qvn

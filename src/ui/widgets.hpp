@@ -54,6 +54,9 @@ bool show_segmented_control(const Palette& palette, std::uint8_t& selected, std:
 Response show_action_button(const Palette& palette, std::string_view label, ButtonKind kind);
 Response show_pill_button(const Palette& palette, std::string_view label, bool primary, float height);
 Response show_toggle_switch(Rgba on_color, bool dark, bool& on);
+// The same keyed by a name on the ID stack, for a flag that is a local copy (whose address may
+// differ from frame to frame).
+Response show_toggle_switch(Rgba on_color, bool dark, bool& on, std::string_view id_name);
 inline constexpr Vec2 kToggleSwitchSize{40.0f, 24.0f};
 void show_dialog_icon(bool dark, Rgba tile_color, GlyphKind glyph);
 bool clicked_or_escape(const ModalResponse& modal);

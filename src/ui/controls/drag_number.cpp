@@ -25,7 +25,8 @@ ImGuiID typing_request_key(ImGuiID id) { return ImHashStr("typing-requested", 0,
 float drag_number_height() { return ImGui::GetFrameHeight(); }
 
 Response show_drag_number(std::uint64_t& value, const DragNumberSpec& spec) {
-    const ImGuiID id = ImGui::GetID(spec.id);
+    const std::string label = std::string("##") + spec.id;
+    const ImGuiID id = ImGui::GetID(label.c_str());  // the drag field's own id
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const bool was_typing = ImGui::TempInputIsActive(id);
     if (spec.enabled && storage->GetBool(typing_request_key(id), false)) {
@@ -38,7 +39,6 @@ Response show_drag_number(std::uint64_t& value, const DragNumberSpec& spec) {
     if (!spec.enabled) edited = value;
     // The shown text has no '%', so the toolkit prints it as it is; typing starts from the digits.
     const std::string format = typing ? std::string("%llu") : spec.shown;
-    const std::string label = std::string("##") + spec.id;
     ImGui::SetNextItemWidth(spec.width);
     ImGui::BeginDisabled(!spec.enabled);
     bool changed = false;

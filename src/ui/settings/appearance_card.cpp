@@ -31,7 +31,7 @@ void segmented_row(const Palette& palette, const char* label, RowEnd end, std::u
 
 void switch_row(const Palette& palette, const char* label, RowEnd end, bool& on) {
     show_setting_row(palette, label, end, [&](RowControls& controls) {
-        controls.add(kToggleSwitchSize, [&] { show_toggle_switch(palette.success, palette.dark, on); });
+        add_row_switch(palette, controls, on);
     });
 }
 

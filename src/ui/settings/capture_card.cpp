@@ -23,7 +23,7 @@ void show_capture_card(const Palette& palette, Settings& settings, MainApp&) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const RowEnd end = i + 1 == std::size(rows) ? RowEnd::LastInCard : RowEnd::Hairline;
         show_setting_row(palette, rows[i].label, end, [&](RowControls& controls) {
-            controls.add(kToggleSwitchSize, [&] { show_toggle_switch(palette.success, palette.dark, rows[i].on); });
+            add_row_switch(palette, controls, rows[i].on);
         });
     }
 }

@@ -51,10 +51,6 @@ void slider_controls(const Palette& palette, RowControls& controls, Field& field
     }
 }
 
-void switch_control(const Palette& palette, RowControls& controls, bool& on) {
-    controls.add(kToggleSwitchSize, [&] { show_toggle_switch(palette.success, palette.dark, on); });
-}
-
 void folder_row(const Palette& palette, Settings& settings, MainApp& app) {
     show_setting_row(palette, "Download folder", RowEnd::Hairline, [&](RowControls& controls) {
         constexpr const char* kChange = "Change\xe2\x80\xa6";
@@ -97,7 +93,7 @@ void show_downloads_card(const Palette& palette, Settings& settings, MainApp& ap
     if (std::optional<std::string> chosen = app.settings_folder_choice->take()) settings.download_dir = *chosen;
     folder_row(palette, settings, app);
     show_setting_row(palette, "Sort into category folders", RowEnd::Hairline,
-                     [&](RowControls& controls) { switch_control(palette, controls, settings.category_folders); });
+                     [&](RowControls& controls) { add_row_switch(palette, controls, settings.category_folders); });
     show_setting_row(palette, "Simultaneous downloads", RowEnd::Hairline, [&](RowControls& controls) {
         slider_controls(palette, controls, settings.max_concurrent, 1.0, 10.0);
     });

@@ -14,7 +14,7 @@ void timed_row(const Palette& palette, const char* label, RowEnd end, bool& on, 
                std::uint8_t& minute, const char* salt) {
     show_setting_row(palette, label, end, [&](RowControls& controls) {
         controls.add(time_picker_size(), [&] { show_time_picker(hour, minute, salt); });
-        controls.add(kToggleSwitchSize, [&] { show_toggle_switch(palette.success, palette.dark, on); });
+        add_row_switch(palette, controls, on);
     });
 }
 

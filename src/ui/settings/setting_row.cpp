@@ -21,6 +21,11 @@ void RowControls::place(Vec2 size) {
 
 float RowControls::remaining_width() const { return std::max(right_ - (first_ ? 0.0f : spacing_) - left_, 0.0f); }
 
+Response add_row_switch(const Palette& palette, RowControls& controls, bool& on) {
+    // Keyed by name: the row's label keeps it apart, and the flag may be a local copy.
+    return controls.add(kToggleSwitchSize, [&] { return show_toggle_switch(palette.success, palette.dark, on, "switch"); });
+}
+
 float setting_label_width(float row_width, float controls_width) {
     return std::max(row_width - controls_width - kRowLabelGap, kRowLabelMinWidth);
 }

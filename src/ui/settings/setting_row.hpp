@@ -10,6 +10,7 @@
 
 #include "ui/painter.hpp"
 #include "ui/theme.hpp"
+#include "ui/widgets.hpp"
 
 namespace qvn {
 
@@ -52,6 +53,9 @@ enum class RowEnd : bool { Hairline, LastInCard };
 // Draws one row at the layout cursor; `controls` adds the row's controls through RowControls.
 void show_setting_row(const Palette& palette, std::string_view label, RowEnd end,
                       const std::function<void(RowControls&)>& controls);
+
+// Adds the row's switch over `on` (the page's switches take the success colour).
+Response add_row_switch(const Palette& palette, RowControls& controls, bool& on);
 
 // The label's width in a row of `row_width` whose controls take `controls_width`.
 float setting_label_width(float row_width, float controls_width);

@@ -25,9 +25,7 @@ constexpr float kFieldMinWidth = 60.0f;
 void show_speed_card(const Palette& palette, Settings& settings, MainApp&) {
     bool limited = settings.speed_limit_kib != 0;
     show_setting_row(palette, "Limit download speed", RowEnd::Hairline, [&](RowControls& controls) {
-        const Response response =
-            controls.add(kToggleSwitchSize, [&] { return show_toggle_switch(palette.success, palette.dark, limited); });
-        if (response.changed) settings.speed_limit_kib = limited ? kLimitWhenSwitchedOn : 0;
+        if (add_row_switch(palette, controls, limited).changed) settings.speed_limit_kib = limited ? kLimitWhenSwitchedOn : 0;
     });
     show_setting_row(palette, "Maximum speed", RowEnd::LastInCard, [&](RowControls& controls) {
         std::uint64_t value = std::max(settings.speed_limit_kib, kMinimumLimit);
