@@ -35,7 +35,8 @@ bool network_switch(const Palette& palette, bool& on, bool enabled) {
     ImGui::BeginDisabled(!enabled);
     {
         FadedDrawing faded(kDisabledOpacity, !enabled);
-        show_toggle_switch(palette.success, palette.dark, on);
+        // `on` is a copy made for this frame, so the switch is named rather than known by its address.
+        show_toggle_switch(palette.success, palette.dark, on, "adapter-switch");
     }
     ImGui::EndDisabled();
     if (!enabled) on = before;
