@@ -27,7 +27,14 @@ cp "$program" "$out/install/bin/quorvane"
 
 window_id() { xdotool search --name '^Quorvane$' | head -n 1; }
 mapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsViewable"; }
-click_at() { xdotool mousemove --window "$(window_id)" "$1" "$2" click 1; }
+# The pointer rests on the spot for a frame before the press, so the window sees it arrive.
+click_at() {
+  xdotool mousemove --window "$(window_id)" "$1" "$2"
+  sleep 0.5
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+}
 # Turns the wheel over the page, `count` steps down (positive) or up (negative).
 scroll_page() {
   local button=5 count=$1
@@ -52,20 +59,19 @@ for theme in 1 2; do
   sleep 1
 
   echo "1 ($look). The cards of the Settings page"
-  scroll_page "${SCROLL_TO_VIDEO:-12}"
+  scroll_page 5
   sleep 1
-  "$xtool" shot "$out/video-networks-$look.png"
-  scroll_page "${SCROLL_TO_BROWSER:-12}"
+  "$xtool" shot "$out/video-audio-$look.png"
+  scroll_page 4
   sleep 1
-  "$xtool" shot "$out/browser-$look.png"
+  "$xtool" shot "$out/networks-$look.png"
+  # At the end of the page the Browser card's first row is at a fixed place.
   scroll_page 40
   sleep 1
-  "$xtool" shot "$out/about-$look.png"
+  "$xtool" shot "$out/browser-about-$look.png"
 
   echo "2 ($look). Add to Chrome starts the browser on its extensions page and copies the folder"
-  scroll_page "-${SCROLL_BACK_TO_BROWSER:-12}"
-  sleep 1
-  click_at "${ADD_X:-900}" "${ADD_Y:-300}"
+  click_at 874 135
   wait_for test -s "$out/$name/browser-args.txt" || fail "$name: the browser was not started"
   [ "$(cat "$out/$name/browser-args.txt")" = "chrome://extensions/" ] ||
     fail "$name: browser arguments: $(cat "$out/$name/browser-args.txt")"
