@@ -77,6 +77,7 @@ void notice_panel(const Palette& palette, const std::function<void()>& content) 
 
 void folder_line(const Palette& palette, const std::string& folder, float width) {
     const FontRef font = ui_font(kMonospaceFamily, 11.5f);
+    ui_services().note_text(folder);
     const Response line = text_item(font, palette.text, folder, width);
     if (line.hovered && detail::text_width(font, folder) > width) ImGui::SetTooltip("%s", folder.c_str());
 }
