@@ -25,6 +25,7 @@
 #include "host/roles.hpp"
 #include "host/windowless_run.hpp"
 #include "media/media_seams.hpp"
+#include "media/tools/video_tool.hpp"
 #include "model/data_folder.hpp"
 #include "net/usable_adapters.hpp"
 #include "platform/process.hpp"
@@ -147,6 +148,9 @@ int run_download_manager(std::span<const std::string> arguments) {
             Result<std::unique_ptr<AppTray>> tray = AppTray::create(std::move(repaint));
             if (!tray) return nullptr;
             return std::move(*tray);
+        };
+        start.update_video_engine = [engine = handles.engine, runtime = handles.runtime, media] {
+            spawn_update_video_engine(engine, *runtime, media);
         };
         (void)follow_system_theme(*window);
         run_main_window(*window, handles.engine, handles.runtime, start);

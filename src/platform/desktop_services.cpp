@@ -1,6 +1,12 @@
 #include "platform/desktop_services.hpp"
 
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <list>
 #include <mutex>
 #include <string>
@@ -10,7 +16,9 @@
 #include "platform/program_run.hpp"
 #include "platform/file_manager_bus.hpp"
 #include "platform/file_uri.hpp"
+#include "platform/process.hpp"
 #include "platform/program_path.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace qvn {
 
@@ -45,6 +53,23 @@ std::optional<std::filesystem::path> run_folder_picker(const std::filesystem::pa
     return std::nullopt;
 }
 
+constexpr int kReapPollMs = 250;
+
+// Waits for a detached child to end and collects it, so it never lingers as a zombie; gives up
+// (leaving the child running) when the services end first.
+void reap_when_ended(pid_t child, const std::stop_token& stop) {
+    const UniqueFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, child, 0)));
+    while (!stop.stop_requested()) {
+        if (pidfd) {
+            pollfd entry{pidfd.get(), POLLIN, 0};
+            if (::poll(&entry, 1, kReapPollMs) <= 0) continue;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kReapPollMs));
+        }
+        if (::waitpid(child, nullptr, WNOHANG) != 0) return;
+    }
+}
+
 class SystemDesktopServices final : public DesktopServices {
 public:
     ~SystemDesktopServices() override {
@@ -64,6 +89,21 @@ public:
         });
     }
 
+    void open_folder(const std::filesystem::path& folder) override {
+        run_off_thread([folder] {
+            const std::filesystem::path absolute = folder.is_absolute() ? folder : std::filesystem::absolute(folder);
+            if (show_folder_over_session_bus(file_uri(absolute))) return;
+            open_with_xdg_open(absolute);
+        });
+    }
+
+    Result<void> start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments) override {
+        Result<pid_t> child = spawn_detached(program, arguments);
+        if (!child) return fail(child.error());
+        run_off_thread([pid = *child](const std::stop_token& stop) { reap_when_ended(pid, stop); });
+        return {};
+    }
+
     void pick_folder(const std::filesystem::path& start,
                      std::function<void(std::optional<std::filesystem::path>)> done) override {
         run_off_thread([start, done = std::move(done)] { done(run_folder_picker(start)); });
@@ -71,11 +111,14 @@ public:
 
 private:
     void run_off_thread(std::function<void()> work) {
+        run_off_thread([work = std::move(work)](const std::stop_token&) { work(); });
+    }
+    void run_off_thread(std::function<void(const std::stop_token&)> work) {
         std::lock_guard lock(mutex_);
         std::erase_if(workers_, [](const Worker& worker) { return worker.finished->load(); });
         auto finished = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back(Worker{finished, std::jthread([work = std::move(work), finished] {
-                                      work();
+        workers_.push_back(Worker{finished, std::jthread([work = std::move(work), finished](std::stop_token stop) {
+                                      work(stop);
                                       finished->store(true);
                                   })});
     }

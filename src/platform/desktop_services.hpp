@@ -7,6 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/result.hpp"
 
 namespace qvn {
 
@@ -15,14 +19,18 @@ public:
     virtual ~DesktopServices() = default;
     virtual void open_file(const std::filesystem::path& path) = 0;
     virtual void show_in_folder(const std::filesystem::path& path) = 0;
+    virtual void open_folder(const std::filesystem::path& folder) = 0;
+    // Starts `program` detached with `arguments` as its argv entries and does not wait for it; the
+    // failure is the system's text for why it could not start. The child is reaped when it ends.
+    virtual Result<void> start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments) = 0;
     // `done` runs on another thread with the chosen folder, or nothing when the user cancelled or
     // no picker could be started.
     virtual void pick_folder(const std::filesystem::path& start,
                              std::function<void(std::optional<std::filesystem::path>)> done) = 0;
 };
 
-// xdg-open; org.freedesktop.FileManager1.ShowItems on the session bus, else xdg-open of the
-// folder; zenity, else kdialog.
+// xdg-open; org.freedesktop.FileManager1.ShowItems (ShowFolders for a folder) on the session bus,
+// else xdg-open of the folder; zenity, else kdialog.
 std::unique_ptr<DesktopServices> make_system_desktop_services();
 
 }  // namespace qvn

@@ -18,16 +18,14 @@ struct MessageUnref {
 
 constexpr std::uint64_t kCallTimeoutUsec = 3'000'000;
 
-}  // namespace
-
-bool show_items_over_session_bus(const std::string& uri) {
+bool call_file_manager(const char* method, const std::string& uri) {
     sd_bus* raw_bus = nullptr;
     if (sd_bus_open_user(&raw_bus) < 0) return false;
     std::unique_ptr<sd_bus, BusUnref> bus(raw_bus);
     sd_bus_message* raw_call = nullptr;
     if (sd_bus_message_new_method_call(bus.get(), &raw_call, "org.freedesktop.FileManager1",
                                        "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-                                       "ShowItems") < 0) {
+                                       method) < 0) {
         return false;
     }
     std::unique_ptr<sd_bus_message, MessageUnref> call(raw_call);
@@ -39,5 +37,11 @@ bool show_items_over_session_bus(const std::string& uri) {
     sd_bus_error_free(&error);
     return result >= 0;
 }
+
+}  // namespace
+
+bool show_items_over_session_bus(const std::string& uri) { return call_file_manager("ShowItems", uri); }
+
+bool show_folder_over_session_bus(const std::string& uri) { return call_file_manager("ShowFolders", uri); }
 
 }  // namespace qvn

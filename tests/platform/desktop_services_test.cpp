@@ -89,5 +89,28 @@ TEST(DesktopServices, ShowInFolderWithoutAFileManagerOpensTheFolder) {
     EXPECT_EQ(opener.wait_for_log(), "/srv/my files\n");
 }
 
+TEST(DesktopServices, OpenFolderWithoutAFileManagerOpensThatFolder) {
+    FakeOpener opener;
+    {
+        auto services = make_system_desktop_services();
+        services->open_folder("/srv/my files");
+    }
+    EXPECT_EQ(opener.wait_for_log(), "/srv/my files\n");
+}
+
+TEST(DesktopServices, StartProgramPassesEachArgumentWholeAndReportsAMissingProgram) {
+    FakeOpener opener;
+    const std::vector<std::string> arguments{"about:debugging#/runtime/this-firefox", "a b; $(touch pwned)"};
+    {
+        auto services = make_system_desktop_services();
+        ASSERT_TRUE(services->start_program(opener.bin / "xdg-open", arguments));
+        EXPECT_EQ(opener.wait_for_log(), arguments[0] + "\n" + arguments[1] + "\n");
+        const Result<void> missing = services->start_program(opener.bin / "no-such-browser", {});
+        ASSERT_FALSE(missing);
+        EXPECT_EQ(missing.error(), "No such file or directory");
+    }  // the end does not wait for a started program
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
 }  // namespace
 }  // namespace qvn

@@ -8,13 +8,18 @@
 
 namespace qvn {
 
+bool refresh_adapters_when_stale(std::vector<NetworkAdapter>& adapters, std::optional<Clock::time_point>& listed_at,
+                                 Clock::time_point now, const AdapterLister& list_adapters) {
+    if (listed_at && now - *listed_at <= kAdapterRefreshInterval) return false;
+    listed_at = now;
+    adapters = list_adapters ? list_adapters() : list_usable_adapters();
+    return true;
+}
+
 CombineWindowOutcome show_combine_window_step(CombineWindowFields fields, const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,
                               const Palette& palette, ScreenRect bounds, Clock::time_point now,
                               const CombineWindowSources& sources) {
-    if (!fields.adapters_listed_at || now - *fields.adapters_listed_at > kAdapterRefreshInterval) {
-        fields.adapters_listed_at = now;
-        fields.adapters = sources.list_adapters ? sources.list_adapters() : list_usable_adapters();
-    }
+    refresh_adapters_when_stale(fields.adapters, fields.adapters_listed_at, now, sources.list_adapters);
     ui_services().request_repaint_after(kAdapterRefreshInterval);
 
     Settings settings;

@@ -21,6 +21,12 @@ class TaskRuntime;
 // How often the window lists the adapters again; shared with the speed card and the Settings page.
 inline constexpr std::chrono::seconds kAdapterRefreshInterval{3};
 
+// Lists the adapters again (with `list_adapters`, none: the machine's usable ones) when they were
+// never listed or more than the interval ago; a clock that went back counts as no time passed.
+// True when it listed them.
+bool refresh_adapters_when_stale(std::vector<NetworkAdapter>& adapters, std::optional<Clock::time_point>& listed_at,
+                                 Clock::time_point now, const AdapterLister& list_adapters);
+
 // The application's fields that the window reads and writes.
 struct CombineWindowFields {
     std::vector<NetworkAdapter>& adapters;

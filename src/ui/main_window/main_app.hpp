@@ -26,6 +26,7 @@
 #include "ui/main_window/tray_command.hpp"
 #include "ui/popups/finish_popup.hpp"
 #include "ui/popups/quick_download_popup.hpp"
+#include "ui/settings/settings_services.hpp"
 
 namespace qvn {
 
@@ -55,6 +56,8 @@ struct MainApp {
     std::optional<QuickDownloadDialog> quick_download;
     std::optional<FinishPopup> finish_popup;
     std::optional<BrowserSetupNotice> browser_setup_notice;
+    std::optional<std::vector<InstalledBrowser>> detected_browsers;  // found once, when first shown
+    SettingsServices settings_services;
     SteadyTime speed_sampled_at;
     SteadyTime tooltip_updated_at;
     std::optional<SteadyTime> last_scroll_at;

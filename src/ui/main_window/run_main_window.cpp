@@ -10,6 +10,22 @@
 
 namespace qvn {
 
+namespace {
+
+// The Settings page's cards reach the desktop, the clipboard and the clock through the frame's own.
+void connect_settings_services(SettingsServices& settings, FrameServices& frame, const MainWindowStart& start) {
+    settings.now = frame.now;
+    if (start.update_video_engine) settings.update_video_engine = start.update_video_engine;
+    settings.open_folder = [&frame](const std::filesystem::path& folder) { frame.desktop.open_folder(folder); };
+    settings.browser_setup.start_program = [&frame](const std::filesystem::path& program,
+                                                    const std::vector<std::string>& arguments) {
+        return frame.desktop.start_program(program, arguments);
+    };
+    settings.browser_setup.copy_text = [&frame](const std::string& text) { return frame.clipboard.copy_text(text); };
+}
+
+}  // namespace
+
 Result<std::unique_ptr<WindowHost>> open_main_window(bool background) {
     WindowOptions options;
     options.title = "Quorvane";
@@ -42,6 +58,7 @@ void run_main_window(WindowHost& host, const std::shared_ptr<Engine>& engine, co
     services.start_media_probe = [engine, runtime](const std::string& url, std::shared_ptr<ProbeSlot> slot) {
         spawn_media_probe(engine, *runtime, url, std::move(slot));
     };
+    connect_settings_services(app.settings_services, services, start);
     host.run([&] { update_main_window(app, services, host.take_close_request()); });
 }
 

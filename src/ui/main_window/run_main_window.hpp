@@ -22,6 +22,8 @@ struct MainWindowStart {
     std::function<void(bool)> set_memory_trim = [](bool) {};
     // Makes the tray icon, given the window's repaint request; none, or nothing made: no tray.
     std::function<std::unique_ptr<TrayCommandReceiver>(std::function<void()> repaint)> make_tray;
+    // Starts the video tool's "Update Now" task; none: the button only shows its toast.
+    std::function<void()> update_video_engine;
 };
 
 // The native window, created before the engine starts so that a missing display is found first.

@@ -1,0 +1,15 @@
+#pragma once
+// Text laid out over as many lines as it needs in the current area.
+
+#include <string_view>
+
+#include "ui/theme.hpp"
+
+namespace qvn {
+
+// Text in a font family and size, wrapping at the right edge of the area.
+void wrapped_text(std::string_view text, std::string_view family, float size, Rgba color);
+// The body text's size.
+float body_text_size();
+
+}  // namespace qvn

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs the program on the Settings page as a user would, on a private Xvfb (started with
+# -displayfd): "Add to Chrome" with a stand-in google-chrome on PATH starts it with its extensions
+# page as its one argument and leaves the extension folder on the clipboard. Saves screenshots of
+# the Video & Audio, Networks, Browser and About cards in light and dark to <out>.
+set -euo pipefail
+program=$1
+xtool=$2
+out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+helper=$here/../../main_window/gui/popup_helper.py
+source "$here/../../main_window/gui/private_display.sh"
+
+# A stand-in browser that writes each argument on a line of its own.
+mkdir -p "$out/bin"
+cat >"$out/bin/google-chrome" <<'SCRIPT'
+#!/bin/sh
+for a in "$@"; do printf '%s\n' "$a"; done >"$QVN_BROWSER_LOG.tmp"
+mv "$QVN_BROWSER_LOG.tmp" "$QVN_BROWSER_LOG"
+SCRIPT
+chmod 755 "$out/bin/google-chrome"
+
+# A copy of the program outside the source tree, so no "extension" folder lies beside it and the
+# data folder's copy is written.
+mkdir -p "$out/install/bin"
+cp "$program" "$out/install/bin/quorvane"
+
+window_id() { xdotool search --name '^Quorvane$' | head -n 1; }
+mapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsViewable"; }
+# The pointer rests on the spot for a frame before the press, so the window sees it arrive.
+click_at() {
+  xdotool mousemove --window "$(window_id)" "$1" "$2"
+  sleep 0.5
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+}
+# Turns the wheel over the page, `count` steps down (positive) or up (negative).
+scroll_page() {
+  local button=5 count=$1
+  if [ "$count" -lt 0 ]; then button=4; count=$((-count)); fi
+  xdotool mousemove --window "$(window_id)" 600 400
+  xdotool click --repeat "$count" --delay 30 "$button"
+}
+quit() { in_folder "$1" python3 "$here/../../main_window/gui/seed.py" ipc "$out/$1/data" quit >/dev/null; }
+
+for theme in 1 2; do
+  look=$([ "$theme" = 1 ] && echo light || echo dark)
+  name="settings-$look"
+  mkdir -p "$out/$name/data" "$out/$name/home" "$out/$name/run" "$out/$name/files"
+  chmod 700 "$out/$name/run"
+  python3 "$helper" state "$out/$name/data" "$out/$name/files" "$theme" 'media_cookies_browser="chrome"' \
+    'bond_networks=true'
+  QVN_VIEW=settings QVN_BROWSER_LOG="$out/$name/browser-args.txt" PATH="$out/bin:$PATH" \
+    in_folder "$name" "$out/install/bin/quorvane" 2>"$out/$name/stderr.txt" &
+  program_pid=$!
+  wait_for test -s "$out/$name/data/ipc.port" || fail "$name: no ipc.port"
+  wait_for mapped || fail "$name: no window"
+  sleep 1
+
+  echo "1 ($look). The cards of the Settings page"
+  scroll_page 5
+  sleep 1
+  "$xtool" shot "$out/video-audio-$look.png"
+  scroll_page 4
+  sleep 1
+  "$xtool" shot "$out/networks-$look.png"
+  # At the end of the page the Browser card's first row is at a fixed place.
+  scroll_page 40
+  sleep 1
+  "$xtool" shot "$out/browser-about-$look.png"
+
+  echo "2 ($look). Add to Chrome starts the browser on its extensions page and copies the folder"
+  click_at 874 135
+  wait_for test -s "$out/$name/browser-args.txt" || fail "$name: the browser was not started"
+  [ "$(cat "$out/$name/browser-args.txt")" = "chrome://extensions/" ] ||
+    fail "$name: browser arguments: $(cat "$out/$name/browser-args.txt")"
+  folder="$out/$name/data/browser-extension"
+  [ -f "$folder/manifest.json" ] && [ -f "$folder/background.js" ] || fail "$name: no extension files"
+  [ -f "$out/$name/home/.config/google-chrome/NativeMessagingHosts/download.quorvane.nativehost.json" ] ||
+    fail "$name: the host is not registered for Chrome"
+  [ "$(xclip -o -selection clipboard)" = "$folder" ] || fail "$name: clipboard: $(xclip -o -selection clipboard)"
+  sleep 1
+  "$xtool" shot "$out/browser-notice-$look.png"
+
+  quit "$name"
+  wait "$program_pid" || fail "$name: exit code $?"
+done
+echo "settings cards: all checks passed"
