@@ -1,4 +1,4 @@
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 
 #include <gtest/gtest.h>
 

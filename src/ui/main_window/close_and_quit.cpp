@@ -6,7 +6,7 @@
 #include "imgui.h"
 #include "ui/paste_shortcut.hpp"
 #include "ui/dialogs/modal_frame.hpp"
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "ui/icon_images.hpp"
 #include "ui/input_keys.hpp"
 #include "ui/main_window/frame_rules.hpp"

@@ -6,7 +6,7 @@
 #include "logo/logo.hpp"
 #include "ui/dialogs/combine_window_step.hpp"
 #include "ui/dialogs/confirmations.hpp"
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "ui/main_window/apply_actions.hpp"
 #include "ui/main_window/close_and_quit.hpp"
 #include "ui/main_window/details_panel.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/operations.hpp"
 #include "imgui.h"
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "ui/input_keys.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/main_window/panel_frame.hpp"

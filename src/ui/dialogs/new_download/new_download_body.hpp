@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "model/settings.hpp"
-#include "ui/dialogs/new_download_dialog.hpp"
+#include "ui/dialogs/new_download/new_download_dialog.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

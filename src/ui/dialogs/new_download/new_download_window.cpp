@@ -1,4 +1,4 @@
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include "model/categories.hpp"
 #include "ui/dialogs/download_naming.hpp"
 #include "ui/dialogs/modal_frame.hpp"
-#include "ui/dialogs/new_download_body.hpp"
+#include "ui/dialogs/new_download/new_download_body.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/ui_services.hpp"
 

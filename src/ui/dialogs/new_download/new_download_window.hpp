@@ -7,7 +7,7 @@
 
 #include "engine/add_requests.hpp"
 #include "engine/engine.hpp"
-#include "ui/dialogs/new_download_dialog.hpp"
+#include "ui/dialogs/new_download/new_download_dialog.hpp"
 #include "ui/main_window/frame_services.hpp"
 #include "ui/theme.hpp"
 
