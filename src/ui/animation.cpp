@@ -22,9 +22,30 @@ float AnimationStore::animate_bool(std::uint32_t key, bool target, double durati
     return value_at(track, now);
 }
 
+float AnimationStore::value_at(const Glide& glide, double now) {
+    const double elapsed = now - glide.start_time;
+    if (glide.duration <= 0.0 || elapsed >= glide.duration) return glide.to;
+    const float t = static_cast<float>(std::max(0.0, elapsed) / glide.duration);
+    return glide.from + (glide.to - glide.from) * t;
+}
+
+float AnimationStore::animate_value(std::uint32_t key, float target, double duration, double now) {
+    auto [it, inserted] = glides_.try_emplace(key);
+    Glide& glide = it->second;
+    if (inserted) {
+        glide = Glide{target, target, now, duration};
+    } else if (glide.to != target) {
+        glide = Glide{value_at(glide, now), target, now, duration};
+    }
+    return value_at(glide, now);
+}
+
 bool AnimationStore::in_progress(double now) const {
-    return std::any_of(tracks_.begin(), tracks_.end(), [now](const auto& entry) {
+    const bool tracks_moving = std::any_of(tracks_.begin(), tracks_.end(), [now](const auto& entry) {
         return value_at(entry.second, now) != (entry.second.target ? 1.0f : 0.0f);
+    });
+    return tracks_moving || std::any_of(glides_.begin(), glides_.end(), [now](const auto& entry) {
+        return value_at(entry.second, now) != entry.second.to;
     });
 }
 

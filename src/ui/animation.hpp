@@ -14,6 +14,11 @@ public:
     // A duration of 0 or less jumps at once.
     float animate_bool(std::uint32_t key, bool target, double duration, double now);
 
+    // The value of `key` at `now` gliding to `target`: a changed target starts a straight move
+    // from the current value that takes `duration` seconds whatever the distance. The first call
+    // for a key starts at the target.
+    float animate_value(std::uint32_t key, float target, double duration, double now);
+
     // True when a value asked for at or before `now` had not reached its target yet, so another
     // frame is needed to finish it.
     bool in_progress(double now) const;
@@ -25,9 +30,17 @@ private:
         double duration = 0.0;
         bool target = false;
     };
+    struct Glide {
+        float from = 0.0f;
+        float to = 0.0f;
+        double start_time = 0.0;
+        double duration = 0.0;
+    };
     static float value_at(const Track& track, double now);
+    static float value_at(const Glide& glide, double now);
 
     std::unordered_map<std::uint32_t, Track> tracks_;
+    std::unordered_map<std::uint32_t, Glide> glides_;
 };
 
 }  // namespace qvn

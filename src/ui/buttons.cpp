@@ -61,11 +61,23 @@ Rgba pill_button_fill(const Palette& palette, bool primary, bool hovered, bool p
     return fill;
 }
 
+namespace {
+
+FontRef pill_button_font(bool primary, float height) {
+    return ui_services().fonts.get(primary ? kBoldFamily : kProportionalFamily, pill_button_font_size(primary, height));
+}
+
+}  // namespace
+
+Vec2 pill_button_size(std::string_view label, bool primary, float height) {
+    return {pill_button_width(detail::text_width(pill_button_font(primary, height), detail::shown_label(label)), height),
+            height};
+}
+
 Response show_pill_button(const Palette& palette, std::string_view label, bool primary, float height) {
-    const FontRef font = ui_services().fonts.get(primary ? kBoldFamily : kProportionalFamily,
-                                                 pill_button_font_size(primary, height));
+    const FontRef font = pill_button_font(primary, height);
     const std::string_view shown = detail::shown_label(label);
-    const float width = pill_button_width(detail::text_width(font, shown), height);
+    const float width = pill_button_size(label, primary, height).x;
     const ImGuiID id = ImGui::GetID(label.data(), label.data() + label.size());
     Response response = detail::allocate(ImVec2(width, height), id, detail::Sense::Click);
 

@@ -6,20 +6,35 @@ namespace qvn {
 
 Rgba segmented_track_color(bool dark) { return dark ? rgb_hex(0x3a3a3e) : rgb_hex(0xe8e8ed); }
 
+namespace {
+
+constexpr float kLabelSize = 12.5f;
+
+// Each item is as wide as its label in the bold family plus 24.
+std::vector<float> segment_widths(std::span<const SegmentItem> items) {
+    const FontRef bold = ui_services().fonts.get(kBoldFamily, kLabelSize);
+    std::vector<float> widths;
+    for (const SegmentItem& item : items) widths.push_back(detail::text_width(bold, item.label) + 24.0f);
+    return widths;
+}
+
+float track_width(const std::vector<float>& widths) {
+    float total = 0.0f;
+    for (const float width : widths) total += width;
+    return total + 4.0f;
+}
+
+}  // namespace
+
+Vec2 segmented_control_size(std::span<const SegmentItem> items) { return {track_width(segment_widths(items)), 28.0f}; }
+
 bool show_segmented_control(const Palette& palette, std::uint8_t& selected, std::span<const SegmentItem> items) {
-    constexpr float kLabelSize = 12.5f;
     const FontSet& fonts = ui_services().fonts;
     const FontRef bold = fonts.get(kBoldFamily, kLabelSize);
     const FontRef regular = fonts.get(kProportionalFamily, kLabelSize);
 
-    std::vector<float> widths;
-    float total = 0.0f;
-    for (const SegmentItem& item : items) {
-        widths.push_back(detail::text_width(bold, item.label) + 24.0f);
-        total += widths.back();
-    }
-
-    const Response track = detail::allocate(ImVec2(total + 4.0f, 28.0f), ImGui::GetID("qvn-seg-track"), detail::Sense::Hover);
+    const std::vector<float> widths = segment_widths(items);
+    const Response track = detail::allocate(ImVec2(track_width(widths), 28.0f), ImGui::GetID("qvn-seg-track"), detail::Sense::Hover);
     DrawListPainter painter = window_painter();
     painter.fill_rect(track.min, track.max, 9.0f, segmented_track_color(palette.dark));
 

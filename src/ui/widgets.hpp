@@ -54,6 +54,7 @@ bool show_segmented_control(const Palette& palette, std::uint8_t& selected, std:
 Response show_action_button(const Palette& palette, std::string_view label, ButtonKind kind);
 Response show_pill_button(const Palette& palette, std::string_view label, bool primary, float height);
 Response show_toggle_switch(Rgba on_color, bool dark, bool& on);
+inline constexpr Vec2 kToggleSwitchSize{40.0f, 24.0f};
 void show_dialog_icon(bool dark, Rgba tile_color, GlyphKind glyph);
 bool clicked_or_escape(const ModalResponse& modal);
 Response add_text_label(const Palette& palette, std::string_view text);
@@ -69,6 +70,10 @@ struct ButtonColors {
 ButtonColors action_button_colors(const Palette& palette, ButtonKind kind, float hover);
 float pill_button_font_size(bool primary, float height);
 float pill_button_width(float label_width, float height);
+// The size show_pill_button takes, for laying it out before it is drawn.
+Vec2 pill_button_size(std::string_view label, bool primary, float height);
+// The size show_segmented_control takes with these items.
+Vec2 segmented_control_size(std::span<const SegmentItem> items);
 Rgba pill_button_fill(const Palette& palette, bool primary, bool hovered, bool pressed);
 Rgba toggle_track_color(Rgba on_color, bool dark, float t);
 float toggle_knob_x(float left, float right, float t);

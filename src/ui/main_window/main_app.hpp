@@ -16,6 +16,7 @@
 #include "engine/engine.hpp"
 #include "engine/task_runtime.hpp"
 #include "model/enums.hpp"
+#include "ui/dialogs/folder_choice.hpp"
 #include "ui/dialogs/new_download/new_download_dialog.hpp"
 #include "ui/main_window/frame_snapshot.hpp"
 #include "ui/main_window/speed_card/adapter_survey.hpp"
@@ -90,6 +91,11 @@ struct MainApp {
 
     // The speed-limit field of the details panel while the user types into it.
     std::optional<std::string> speed_limit_edit;
+
+    // The Settings page's "Change…" asks for the folder picker at this start folder; the frame
+    // starts it after drawing, and the chosen folder reaches the page in a later frame.
+    std::optional<std::string> settings_folder_request;
+    std::shared_ptr<FolderChoice> settings_folder_choice = std::make_shared<FolderChoice>();
 };
 
 // Creation values from the start view (QVN_VIEW) and the "--background" flag; `now` starts the
