@@ -56,15 +56,6 @@ constexpr std::array<std::string_view, 5> kTroubleshooting{
 
 float body_text_size() { return ui_services().visuals.text_style(TextStyle::Body).size; }
 
-void wrapped_text(std::string_view text, std::string_view family, float size, Rgba color) {
-    detail::ScopedFont font(ui_services().fonts.get(family, size));
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(to_draw_color(color)));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
-
 ScreenRect last_item_rect() {
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();

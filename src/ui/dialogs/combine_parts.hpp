@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/dialogs/combine_window.hpp"
+#include "ui/dialogs/dialog_layout.hpp"
 
 namespace qvn::combine {
 
@@ -24,8 +25,6 @@ void show_test_networks_button(const Palette& palette, bool running, CombineWind
 void show_network_guide(const Palette& palette, const Settings& settings, const CombineWindowView& view,
                         CombineWindowOutcome& outcome);
 
-// Text in a font family and size, wrapping at the right edge of the area.
-void wrapped_text(std::string_view text, std::string_view family, float size, Rgba color);
 // The body text's size.
 float body_text_size();
 

@@ -19,4 +19,10 @@ Response centered_text(FontRef font, Rgba color, std::string_view text);
 // A one-line text field as wide as `width` on the control background; true when it changed.
 bool text_field(const char* id, std::string& text, const char* hint, float width, const Palette& palette);
 
+// The width show_pill_button takes for `label`.
+float pill_width(std::string_view label, bool primary, float height);
+
+// Text in a font family and size, wrapping at `wrap_x` (window-local; 0: the area's right edge).
+void wrapped_text(std::string_view text, std::string_view family, float size, Rgba color, float wrap_x = 0.0f);
+
 }  // namespace qvn

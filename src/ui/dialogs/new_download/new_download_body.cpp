@@ -1,68 +1,44 @@
 #include "ui/dialogs/new_download/new_download_body.hpp"
 
-#include <algorithm>
+#include <fmt/format.h>
 
-#include "engine/video_page.hpp"
 #include "imgui.h"
 #include "imgui_stdlib.h"
 #include "ui/dialogs/dialog_layout.hpp"
-#include "ui/dialogs/download_naming.hpp"
-#include "ui/fonts.hpp"
+#include "ui/dialogs/new_download/file_section.hpp"
+#include "ui/dialogs/new_download/video_section.hpp"
+#include "ui/faded_drawing.hpp"
+#include "ui/input_keys.hpp"
 #include "ui/main_window/panel_frame.hpp"
+#include "ui/paste_shortcut.hpp"
+#include "ui/ui_services.hpp"
 #include "ui/widgets.hpp"
 
 namespace qvn {
 
 namespace {
 
-void field_label(const Palette& palette, std::string_view text) {
-    text_item(ui_font(kProportionalFamily, 12.0f), palette.text_secondary, text);
-}
+constexpr float kPillHeight = 28.0f;
+constexpr float kButtonGap = 8.0f;
+constexpr auto kDebounceRepaint = std::chrono::milliseconds(200);
 
 // The clipboard's link when it is not already a line of the box.
 std::optional<std::string> paste_candidate(const NewDownloadDialog& dialog) {
-    if (!dialog.clipboard_link) return std::nullopt;
-    std::string_view text = dialog.link_text;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        if (trim_blanks(text.substr(0, end)) == *dialog.clipboard_link) return std::nullopt;
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
+    if (!dialog.clipboard_link || has_link_line(dialog.link_text, *dialog.clipboard_link)) return std::nullopt;
     return dialog.clipboard_link;
 }
 
-void append_link(NewDownloadDialog& dialog, const std::string& link, std::chrono::steady_clock::time_point now) {
-    if (!trim_blanks(dialog.link_text).empty()) {
-        if (!dialog.link_text.ends_with('\n')) dialog.link_text += '\n';
-        dialog.link_text += link;
-    } else {
-        dialog.link_text = link;
-    }
-    dialog.link_edited_at = now;
-}
-
-}  // namespace
-
-const char* new_download_title(const NewDownloadDialog& dialog, const std::vector<std::string>& links) {
-    if (links.size() == 1 && (dialog.media || is_video_page_url(links.front()))) return "Download Video or Audio";
-    if (dialog.source == "clipboard") return "Download Copied Link";
-    if (dialog.source == "browser") return "Download from Browser";
-    return "New Download";
-}
-
-void show_new_download_dialog(const Palette& palette, NewDownloadDialog& dialog, const Settings&,
-                              std::chrono::steady_clock::time_point now, NewDownloadOutcome& outcome,
-                              bool& change_folder) {
-    const float width = kNewDownloadWidth;
-    outcome.links = link_lines(dialog.link_text);
-    text_item(ui_font(kBoldFamily, 17.0f), palette.text, new_download_title(dialog, outcome.links));
-    vertical_space(12.0f);
-
-    field_label(palette, "Address (one per line for a batch)");
+// The address row and the box; true when the box changed in this frame.
+bool show_address(const Palette& palette, NewDownloadDialog& dialog, float width, std::chrono::steady_clock::time_point now) {
+    bool changed = false;
+    add_text_label(palette, "Address (one per line for a batch)");
     if (const std::optional<std::string> candidate = paste_candidate(dialog)) {
-        ImGui::SameLine(width - 60.0f);
-        if (show_pill_button(palette, "Paste", false, 28.0f).clicked) append_link(dialog, *candidate, now);
+        ImGui::SameLine(ImGui::GetCursorStartPos().x + width - pill_width("Paste", false, kPillHeight));
+        if (show_pill_button(palette, "Paste", false, kPillHeight).clicked) {
+            append_link_line(dialog.link_text, *candidate);
+            dialog.last_edit = now;
+            changed = true;
+        }
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", candidate->c_str());
     }
     ImGui::PushStyleColor(ImGuiCol_FrameBg, ImGui::ColorConvertU32ToFloat4(to_draw_color(palette.control_bg)));
@@ -70,36 +46,113 @@ void show_new_download_dialog(const Palette& palette, NewDownloadDialog& dialog,
         ImGui::SetKeyboardFocusHere();
         dialog.focus_link = false;
     }
-    if (ImGui::InputTextMultiline("##links", &dialog.link_text, ImVec2(width, 84.0f))) dialog.link_edited_at = now;
+    if (ImGui::InputTextMultiline("##links", &dialog.link_text, ImVec2(width, 84.0f))) {
+        dialog.last_edit = now;
+        changed = true;
+    }
     ImGui::PopStyleColor();
     if (dialog.link_text.empty()) {
         const ImVec2 box = ImGui::GetItemRectMin();
-        ImGui::GetWindowDrawList()->AddText(ImVec2(box.x + 8.0f, box.y + 4.0f), to_draw_color(palette.text_tertiary),
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        ImGui::GetWindowDrawList()->AddText(ImVec2(box.x + padding.x, box.y + padding.y), to_draw_color(palette.text_tertiary),
                                             "A file link, or a YouTube / Instagram / TikTok / X link");
     }
+    return changed;
+}
 
-    vertical_space(10.0f);
-    field_label(palette, "File name");
-    text_field("##file-name", dialog.file_name_text, outcome.links.size() > 1 ? "Automatic for a batch" : "Automatic",
-               width, palette);
+void show_link_status(const Palette& palette, const NewDownloadDialog& dialog, const LinkMode& mode) {
+    vertical_space(2.0f);
+    const StatusLine line = link_status_line(link_result(dialog, mode.first));
+    const Rgba color = line.tone == StatusTone::Danger      ? palette.danger
+                       : line.tone == StatusTone::Secondary ? palette.text_secondary
+                                                            : palette.text_tertiary;
+    text_item(ui_font(kProportionalFamily, 11.5f), color, line.text, ImGui::GetContentRegionAvail().x);
+}
 
-    vertical_space(10.0f);
-    field_label(palette, "Save to");
-    if (text_field("##folder", dialog.folder_text, "", width - 92.0f, palette)) dialog.folder_chosen = true;
-    ImGui::SameLine();
-    if (show_pill_button(palette, "Change\u2026", false, 28.0f).clicked) change_folder = true;
+void show_video_checkbox(const Palette& palette, NewDownloadDialog& dialog) {
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, ImGui::ColorConvertU32ToFloat4(to_draw_color(palette.control_bg)));
+    ImGui::Checkbox("This is a video or music page (use the video engine)", &dialog.media);
+    ImGui::PopStyleColor();
+}
 
-    vertical_space(18.0f);
-    const bool any_link = !outcome.links.empty();
-    if (ImGui::BeginTable("##answer", 3, ImGuiTableFlags_SizingStretchSame)) {
-        ImGui::TableNextColumn();
-        if (show_action_button(palette, "Cancel", ButtonKind::Secondary).clicked) outcome.close = true;
-        ImGui::TableNextColumn();
-        if (show_action_button(palette, "Add to Queue", ButtonKind::Secondary).clicked && any_link) outcome.start = false;
-        ImGui::TableNextColumn();
-        if (show_action_button(palette, "Download", ButtonKind::Primary).clicked && any_link) outcome.start = true;
-        ImGui::EndTable();
+// "From {}" on the left; Download, Add to Queue and Cancel laid out from the right end.
+void show_buttons(const Palette& palette, const NewDownloadDialog& dialog, bool enabled, float width, NewDownloadOutcome& outcome) {
+    const float top = ImGui::GetCursorPosY();
+    const float left = ImGui::GetCursorPosX();
+    const float download = pill_width("Download", true, kPillHeight);
+    const float queue = pill_width("Add to Queue", false, kPillHeight);
+    const float cancel = pill_width("Cancel", false, kPillHeight);
+    float x = left + width - download - kButtonGap - queue - kButtonGap - cancel;
+    if (dialog.referrer) {
+        const FontRef font = ui_font(kProportionalFamily, 11.0f);
+        ImGui::SetCursorPos(ImVec2(left, top + (kPillHeight - font.size) / 2.0f));
+        text_item(font, palette.text_tertiary, fmt::format("From {}", *dialog.referrer), std::max(0.0f, x - left - kButtonGap));
     }
+    ImGui::SetCursorPos(ImVec2(x, top));
+    if (show_pill_button(palette, "Cancel", false, kPillHeight).clicked) outcome.close = true;
+    x += cancel + kButtonGap;
+    ImGui::BeginDisabled(!enabled);
+    {
+        FadedDrawing faded(0.45f, !enabled);
+        ImGui::SetCursorPos(ImVec2(x, top));
+        if (show_pill_button(palette, "Add to Queue", false, kPillHeight).clicked && enabled) outcome.start = false;
+        x += queue + kButtonGap;
+        ImGui::SetCursorPos(ImVec2(x, top));
+        if (show_pill_button(palette, "Download", true, kPillHeight).clicked && enabled) outcome.start = true;
+    }
+    ImGui::EndDisabled();
+}
+
+bool ctrl_enter_pressed() {
+    const ImGuiIO& io = ImGui::GetIO();
+    return io.KeyCtrl && ImGui::IsKeyPressed(kKeyEnter, false);
+}
+
+}  // namespace
+
+std::vector<std::string> show_new_download_dialog(const Palette& palette, NewDownloadDialog& dialog, NewDownloadOutcome& outcome,
+                                                  const NewDownloadTasks& tasks, const Settings& settings,
+                                                  std::chrono::steady_clock::time_point now) {
+    const float width = kNewDownloadWidth;
+    LinkMode mode = link_mode(dialog);
+    text_item(ui_font(kBoldFamily, 17.0f), palette.text, new_download_title(dialog, mode));
+    vertical_space(12.0f);
+
+    const bool box_changed = show_address(palette, dialog, width, now);
+    if (box_changed) mode = link_mode(dialog);
+    outcome.links = mode.links;
+
+    if (start_background_work(dialog, mode, now, tasks)) ui_services().request_repaint_after(kDebounceRepaint);
+    if (mode.video) outcome.choice = show_video_section(palette, dialog, mode.first, tasks, outcome);
+
+    const std::string automatic = automatic_name(dialog, mode);
+    const Category category = automatic_category(dialog, mode, outcome.choice);
+    const std::optional<LinkInfo> checked = mode.first.empty() ? std::nullopt : link_result(dialog, mode.first);
+    if (mode.video || (checked && checked->name) || box_changed) follow_category_folder(dialog, settings, category);
+
+    const bool single = mode.links.size() <= 1 && !mode.first.empty();
+    if (!mode.video && single) show_link_status(palette, dialog, mode);
+    if (single && !mode.recognised) show_video_checkbox(palette, dialog);
+
+    vertical_space(8.0f);
+    if (!mode.video) {
+        show_file_name_field(palette, dialog, mode, automatic);
+        vertical_space(8.0f);
+    }
+    show_folder_row(palette, dialog, outcome);
+    if (mode.video) {
+        vertical_space(18.0f);
+    } else {
+        vertical_space(8.0f);
+        show_category_and_connections(palette, dialog, settings, mode, category);
+        vertical_space(18.0f);
+    }
+
+    const bool enabled = !mode.links.empty() && (!mode.video || outcome.choice.has_value());
+    show_buttons(palette, dialog, enabled, width, outcome);
+    if (enabled && ctrl_enter_pressed()) outcome.start = true;
+    if (!mode.video) outcome.choice.reset();
+    return outcome.links;
 }
 
 }  // namespace qvn

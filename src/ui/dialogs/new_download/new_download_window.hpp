@@ -3,7 +3,6 @@
 // downloads it adds for what the user decided.
 
 #include <optional>
-#include <vector>
 
 #include "engine/add_requests.hpp"
 #include "engine/engine.hpp"
@@ -25,8 +24,5 @@ void show_new_download_window(MainApp& app, const Palette& palette, FrameService
 // Carries out what the user decided in one frame: the downloads, the toast, the Settings view, a
 // picked sign-in browser; closes the window when asked.
 void apply_new_download_outcome(MainApp& app, NewDownloadOutcome& outcome, std::chrono::steady_clock::time_point now);
-
-// One download per accepted link; names given by the user are made safe first.
-std::vector<DownloadSpec> new_download_specs(const NewDownloadDialog& dialog, const NewDownloadOutcome& outcome);
 
 }  // namespace qvn
