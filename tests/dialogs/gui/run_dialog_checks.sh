@@ -31,11 +31,14 @@ start() {
   wait_for mapped_as Quorvane || fail "$name: no window"
 }
 mapped_as() { xwininfo -name "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
-window_id() { xdotool search --name "^$1\$" | head -n 1; }
-# Keys go to the window under the pointer (bare Xvfb has no window manager to give focus).
+window_id() { xdotool search --onlyvisible --limit 1 --name "^$1\$"; }
+# A key held as a person holds it, across frames, in the window under the pointer (bare Xvfb
+# has no window manager to give focus).
 keys() {
   xdotool mousemove --window "$(window_id Quorvane)" 540 80
-  xdotool key "$@"
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
 }
 browser_add() { in_folder "$1" python3 "$helper" native "$program" "$2" >"$out/$1/native-reply.txt"; }
 stop() {
@@ -63,16 +66,17 @@ stop video
 
 echo "3. Several links typed after Ctrl+N: one queued download each"
 start batch
+sleep 1
 keys ctrl+n
 sleep 0.5
 xdotool type --delay 15 "http://127.0.0.1:$port/one.iso"
-xdotool key Return
+keys Return
 xdotool type --delay 15 "https://www.youtube.com/watch?v=abc"
-xdotool key Return
+keys Return
 xdotool type --delay 15 "http://127.0.0.1:$port/three.pdf"
 sleep 1
 "$xtool" shot "$out/new-download-batch.png"
-xdotool key ctrl+Return
+keys ctrl+Return
 wait_for saved batch '"three.pdf"' || fail "batch: Ctrl+Enter added nothing"
 grep -q '"Video from youtube.com.mp4"' "$out/batch/data/state.json" || fail "batch: no best-quality video download"
 stop batch
