@@ -47,14 +47,19 @@ PasteShortcutOutcome paste_shortcut_step(bool& latch, const PasteShortcutFrame& 
     return outcome;
 }
 
-bool append_link_line(std::string& link_text, std::string_view link) {
+bool has_link_line(std::string_view link_text, std::string_view link) {
     std::size_t start = 0;
     while (start <= link_text.size()) {
         std::size_t end = link_text.find('\n', start);
         if (end == std::string::npos) end = link_text.size();
-        if (utf8::trim_white_space(std::string_view(link_text).substr(start, end - start)) == link) return false;
+        if (utf8::trim_white_space(link_text.substr(start, end - start)) == link) return true;
         start = end + 1;
     }
+    return false;
+}
+
+bool append_link_line(std::string& link_text, std::string_view link) {
+    if (has_link_line(link_text, link)) return false;
     if (!utf8::trim_white_space(link_text).empty() && !link_text.ends_with('\n')) link_text += '\n';
     link_text += link;
     return true;

@@ -33,6 +33,9 @@ struct PasteShortcutOutcome {
 PasteShortcutOutcome paste_shortcut_step(bool& latch, const PasteShortcutFrame& frame,
                                          const std::function<std::optional<std::string>()>& read_link);
 
+// Whether a line of `link_text`, trimmed, equals `link`.
+bool has_link_line(std::string_view link_text, std::string_view link);
+
 // Adds `link` as a line of `link_text` unless a line (trimmed) already equals it: after a line
 // break when the text is not blank and does not end with one. True when the text changed.
 bool append_link_line(std::string& link_text, std::string_view link);

@@ -7,8 +7,8 @@
 
 namespace qvn {
 
-// Text in a font family and size, wrapping at the right edge of the area.
-void wrapped_text(std::string_view text, std::string_view family, float size, Rgba color);
+// Text in a font family and size, wrapping at `wrap_x` (window-local; 0: the area's right edge).
+void wrapped_text(std::string_view text, std::string_view family, float size, Rgba color, float wrap_x = 0.0f);
 // The body text's size.
 float body_text_size();
 

@@ -3,7 +3,9 @@
 #include "imgui.h"
 #include "imgui_stdlib.h"
 #include "ui/draw_list_painter.hpp"
+#include "ui/fonts.hpp"
 #include "ui/main_window/panel_frame.hpp"
+#include "ui/ui_services.hpp"
 #include "ui/widget_item.hpp"
 
 namespace qvn {
@@ -32,6 +34,11 @@ bool text_field(const char* id, std::string& text, const char* hint, float width
     const bool changed = ImGui::InputTextWithHint(id, hint, &text);
     ImGui::PopStyleColor();
     return changed;
+}
+
+float pill_width(std::string_view label, bool primary, float height) {
+    const FontRef font = ui_services().fonts.get(primary ? kBoldFamily : kProportionalFamily, pill_button_font_size(primary, height));
+    return pill_button_width(detail::text_width(font, detail::shown_label(label)), height);
 }
 
 }  // namespace qvn

@@ -7,6 +7,7 @@
 #include "ui/font_set.hpp"
 #include "ui/theme.hpp"
 #include "ui/widgets.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -18,5 +19,8 @@ Response centered_text(FontRef font, Rgba color, std::string_view text);
 
 // A one-line text field as wide as `width` on the control background; true when it changed.
 bool text_field(const char* id, std::string& text, const char* hint, float width, const Palette& palette);
+
+// The width show_pill_button takes for `label`.
+float pill_width(std::string_view label, bool primary, float height);
 
 }  // namespace qvn

@@ -33,15 +33,30 @@ std::string trim_blanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+std::optional<std::string_view> LineCursor::next() {
+    if (done_) return std::nullopt;
+    const auto end = rest_.find('\n');
+    const std::string_view line = rest_.substr(0, end);
+    if (end == std::string_view::npos) {
+        done_ = true;
+    } else {
+        rest_.remove_prefix(end + 1);
+    }
+    return line;
+}
+
+std::optional<std::string> first_link_line(LineCursor& lines) {
+    while (const std::optional<std::string_view> line = lines.next()) {
+        std::string trimmed = trim_blanks(*line);
+        if (trimmed.starts_with("http://") || trimmed.starts_with("https://")) return trimmed;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> link_lines(std::string_view text) {
     std::vector<std::string> links;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string line = trim_blanks(text.substr(0, end));
-        if (line.starts_with("http://") || line.starts_with("https://")) links.push_back(std::move(line));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
+    LineCursor lines(text);
+    while (std::optional<std::string> link = first_link_line(lines)) links.push_back(std::move(*link));
     return links;
 }
 

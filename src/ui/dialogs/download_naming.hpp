@@ -3,6 +3,7 @@
 // download goes to, the extension and category of a video or audio choice, and the links of a
 // link box.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,23 @@ Category media_category(MediaMode mode);
 // The download folder, joined with the category's folder when category folders are on, as text.
 std::string category_folder_text(const Settings& settings, Category category);
 
-// The links of a link box: its lines trimmed, the empty ones skipped, those that start with
-// "http://" or "https://" kept in order.
+// Walks the lines of a text, one line a step.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : rest_(text), done_(text.empty()) {}
+    // The next line without its line feed; none after the last one.
+    std::optional<std::string_view> next();
+
+private:
+    std::string_view rest_;
+    bool done_;
+};
+
+// The next link of the lines: each line trimmed, empty ones skipped, the first that starts with
+// "http://" or "https://" (byte for byte) returned; lines that start otherwise are skipped.
+std::optional<std::string> first_link_line(LineCursor& lines);
+
+// The links of a link box: every result of first_link_line, in order.
 std::vector<std::string> link_lines(std::string_view text);
 
 // Blanks (space, tab, CR, LF, VT, FF) trimmed at both ends.

@@ -6,7 +6,7 @@
 #include "imgui.h"
 #include "ui/paste_shortcut.hpp"
 #include "ui/dialogs/modal_frame.hpp"
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "ui/icon_images.hpp"
 #include "ui/input_keys.hpp"
 #include "ui/main_window/frame_rules.hpp"
@@ -156,7 +156,8 @@ void handle_keyboard(MainApp& app, FrameServices& services) {
         open_new_download_dialog(app, std::nullopt);
         app.new_download->link_text = std::move(*outcome.open_with);
     } else if (outcome.append && app.new_download) {
-        append_link_line(app.new_download->link_text, *outcome.append);
+        // A pasted link counts as an edit of the box: its check starts after the debounce.
+        if (append_link_line(app.new_download->link_text, *outcome.append)) app.new_download->last_edit = services.now();
     }
 }
 

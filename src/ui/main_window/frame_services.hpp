@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/link_check.hpp"
 #include "engine/probe_slot.hpp"
+#include "integration/browser_detection.hpp"
 #include "platform/desktop_services.hpp"
 #include "ui/native_window.hpp"
 #include "ui/theme.hpp"
@@ -50,6 +52,11 @@ struct FrameServices {
     // empty a video is added with the best quality.
     std::function<void(const std::string& url, std::shared_ptr<ProbeSlot> slot)> start_media_probe =
         [](const std::string&, std::shared_ptr<ProbeSlot>) {};
+    // Starts a check of a link that fills `slot` and asks for a repaint.
+    std::function<void(LinkCheckRequest request, std::shared_ptr<LinkCheckSlot> slot)> start_link_check =
+        [](const LinkCheckRequest&, std::shared_ptr<LinkCheckSlot>) {};
+    // The supported browsers installed for this user (looks at the file system).
+    std::function<std::vector<InstalledBrowser>()> detect_browsers = [] { return detect_installed_browsers(); };
 };
 
 }  // namespace qvn

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "engine/operations.hpp"
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "imgui.h"
 #include "imgui_stdlib.h"
 #include "ui/draw_list_painter.hpp"

@@ -17,7 +17,7 @@
 #include "engine/task_runtime.hpp"
 #include "model/enums.hpp"
 #include "ui/dialogs/folder_choice.hpp"
-#include "ui/dialogs/new_download_dialog.hpp"
+#include "ui/dialogs/new_download/new_download_dialog.hpp"
 #include "ui/main_window/frame_snapshot.hpp"
 #include "ui/main_window/speed_card/adapter_survey.hpp"
 #include "ui/main_window/network_state.hpp"

@@ -6,7 +6,7 @@
 #include "logo/logo.hpp"
 #include "ui/dialogs/combine_window_step.hpp"
 #include "ui/dialogs/confirmations.hpp"
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "ui/main_window/apply_actions.hpp"
 #include "ui/main_window/close_and_quit.hpp"
 #include "ui/main_window/details_panel.hpp"
@@ -78,7 +78,7 @@ void apply_zoom(MainApp& app, const Settings& settings, FrameServices& services)
 void load_fallback_fonts_once(MainApp& app, const FrameSnapshot& snapshot, FrameServices& services) {
     if (app.fallback_fonts_loaded) return;
     std::vector<std::string> dialog_texts;
-    if (app.new_download) dialog_texts = {app.new_download->file_name_text, app.new_download->link_text};
+    if (app.new_download) dialog_texts = {app.new_download->file_name, app.new_download->link_text};
     if (!fallback_fonts_needed(dialog_texts, app.search, snapshot.downloads)) return;
     app.fallback_fonts_loaded = true;
     services.load_fallback_fonts();

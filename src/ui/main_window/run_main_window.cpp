@@ -59,6 +59,9 @@ void run_main_window(WindowHost& host, const std::shared_ptr<Engine>& engine, co
         spawn_media_probe(engine, *runtime, url, std::move(slot));
     };
     connect_settings_services(app.settings_services, services, start);
+    services.start_link_check = [engine, runtime](LinkCheckRequest request, std::shared_ptr<LinkCheckSlot> slot) {
+        spawn_link_check(engine, *runtime, std::move(request), std::move(slot));
+    };
     host.run([&] { update_main_window(app, services, host.take_close_request()); });
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/operations.hpp"
 #include "imgui.h"
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "ui/input_keys.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/main_window/panel_frame.hpp"
@@ -64,8 +64,7 @@ void open_quick_download_popup(MainApp& app, PendingRequest request, FrameServic
     if (dialog.is_video) {
         services.start_media_probe(r.url, dialog.probe);
     } else {
-        spawn_link_check(app.engine, *app.runtime, LinkCheckRequest{r.url, r.referrer, r.cookies, r.user_agent},
-                         dialog.link_check);
+        services.start_link_check(LinkCheckRequest{r.url, r.referrer, r.cookies, r.user_agent}, dialog.link_check);
     }
     app.quick_download = std::move(dialog);
     if (app.finish_popup) {

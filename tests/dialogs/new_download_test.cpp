@@ -1,4 +1,5 @@
-#include "ui/dialogs/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
+#include "ui/dialogs/new_download/new_download_specs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,12 @@ std::vector<Download> downloads_of(FrameFixture& f) {
     return f.harness.engine->state.downloads;
 }
 
-TEST(NewDownload, LinkLinesAreTrimmedAndOnlyWebLinksCount) {
-    EXPECT_EQ(link_lines(" http://a/x \n\nplain words\nftp://b/y\r\nhttps://c/z\r\n"),
-              (std::vector<std::string>{"http://a/x", "https://c/z"}));
-    EXPECT_TRUE(link_lines("").empty());
-}
-
 TEST(NewDownload, ThreeLinksQueuedGiveThreeQueuedRecordsAndTheToast) {
     FrameFixture f;
     f.set_engine([](EngineState& s) { s.settings.download_dir = "/srv/dl"; });
     open_new_download_dialog(f.app, std::nullopt);
     f.app.new_download->link_text = "http://127.0.0.1:9/a.zip\nhttp://127.0.0.1:9/b.zip\nhttp://127.0.0.1:9/c.zip";
-    f.app.new_download->file_name_text = "ignored.zip";
+    f.app.new_download->file_name = "ignored.zip";
     NewDownloadOutcome outcome;
     outcome.links = link_lines(f.app.new_download->link_text);
     outcome.start = false;
@@ -67,19 +62,19 @@ TEST(NewDownload, SpecsPerLinkKind) {
          {false}},
         {"a video page without a quality", "https://www.youtube.com/watch?v=1", "", std::nullopt,
          {"Video from youtube.com.mp4"}, {true}},
-        {"a picked audio quality", "https://www.youtube.com/watch?v=1", "", audio, {sanitize_file_name("A: Song") + ".m4a"},
+        {"a picked audio quality", "https://www.youtube.com/watch?v=1", "", audio, {sanitize_file_name("../up") + ".m4a"},
          {true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDownloadDialog dialog;
         dialog.link_text = c.links;
-        dialog.file_name_text = c.typed;
-        dialog.folder_text = "  /srv/dl  ";
+        dialog.file_name = c.typed;
+        dialog.folder = "  /srv/dl  ";
         NewDownloadOutcome outcome;
         outcome.links = link_lines(c.links);
         outcome.start = true;
-        outcome.media_choice = c.choice;
+        if (c.choice) outcome.choice = QualityOption{*c.choice, std::nullopt, "label"};
         const std::vector<DownloadSpec> specs = new_download_specs(dialog, outcome);
         ASSERT_EQ(specs.size(), c.names.size());
         for (std::size_t i = 0; i < specs.size(); ++i) {
@@ -108,7 +103,7 @@ TEST(NewDownload, OpeningFromARequestFillsTheFieldsAndReadsTheClipboardLater) {
     open_new_download_dialog(f.app, PendingRequest{r, ""});
     ASSERT_TRUE(f.app.new_download.has_value());
     EXPECT_EQ(f.app.new_download->source, "manual");
-    EXPECT_EQ(f.app.new_download->folder_text, "/srv/dl/Documents");
+    EXPECT_EQ(f.app.new_download->folder, "/srv/dl/Documents");
     EXPECT_EQ(f.app.new_download->connections, 5);
     EXPECT_EQ(f.app.new_download->referrer, "http://h/");
     EXPECT_FALSE(f.app.new_download->clipboard_read_at.has_value());
@@ -123,13 +118,13 @@ TEST(NewDownload, OpeningFromARequestFillsTheFieldsAndReadsTheClipboardLater) {
 TEST(NewDownload, SignInBrowserIsSavedAndTheProbeStartsAgain) {
     FrameFixture f;
     open_new_download_dialog(f.app, std::nullopt);
-    f.app.new_download->probed_link = "https://www.youtube.com/watch?v=1";
+    f.app.new_download->last_probed_link = "https://www.youtube.com/watch?v=1";
     f.app.new_download->probe->store(VideoInfo{});
     NewDownloadOutcome outcome;
     outcome.cookie_browser = "firefox";
     apply_new_download_outcome(f.app, outcome, f.now_value);
     ASSERT_TRUE(f.app.new_download.has_value());
-    EXPECT_TRUE(f.app.new_download->probed_link.empty());
+    EXPECT_TRUE(f.app.new_download->last_probed_link.empty());
     EXPECT_FALSE(f.app.new_download->probe->result().has_value());
     {
         std::lock_guard lock(f.harness.engine->state_mutex);

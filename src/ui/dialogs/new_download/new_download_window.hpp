@@ -3,11 +3,10 @@
 // downloads it adds for what the user decided.
 
 #include <optional>
-#include <vector>
 
 #include "engine/add_requests.hpp"
 #include "engine/engine.hpp"
-#include "ui/dialogs/new_download_dialog.hpp"
+#include "ui/dialogs/new_download/new_download_dialog.hpp"
 #include "ui/main_window/frame_services.hpp"
 #include "ui/theme.hpp"
 
@@ -25,8 +24,5 @@ void show_new_download_window(MainApp& app, const Palette& palette, FrameService
 // Carries out what the user decided in one frame: the downloads, the toast, the Settings view, a
 // picked sign-in browser; closes the window when asked.
 void apply_new_download_outcome(MainApp& app, NewDownloadOutcome& outcome, std::chrono::steady_clock::time_point now);
-
-// One download per accepted link; names given by the user are made safe first.
-std::vector<DownloadSpec> new_download_specs(const NewDownloadDialog& dialog, const NewDownloadOutcome& outcome);
 
 }  // namespace qvn
