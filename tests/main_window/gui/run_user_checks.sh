@@ -55,6 +55,29 @@ right_click_at() { click_at "$1" "$2" 3; }
 # What another program reads from the clipboard (xclip -o), compared whole.
 clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
+# Searches for holiday-photos.zip, opens its row's menu and chooses Copy Link, until the clipboard
+# holds <address>. A slow machine draws the search result or the menu late: each further attempt
+# clears the search and waits longer between the steps.
+copy_link_check() {
+  local address=$1 attempt i
+  for attempt in 1 2 3 4 5; do
+    click_at 900 20  # the search field
+    xdotool type --delay 20 "holiday"
+    sleep "$attempt"
+    right_click_at 520 82  # the only row
+    sleep "$attempt"
+    "$xtool" shot "$out/row-menu.png"
+    click_at 560 165  # the menu's Copy Link item
+    for ((i = 0; i < 50; i++)); do
+      if clipboard_is "$address"; then return 0; fi
+      sleep 0.2
+    done
+    click_at 1043 20  # the search field's clear button
+    sleep "$attempt"
+  done
+  return 1
+}
+
 echo "1. --background maps no window; a second start shows it; IPC quit ends it"
 start background --background
 wait_for unmapped || fail "background: the window is mapped or missing"
@@ -110,15 +133,7 @@ sleep 1
 "$xtool" shot "$out/search-no-match.png"
 xdotool key Escape
 # Copy Link in the menu of a finished download's row (alone in the list while searching for it).
-click_at 900 20
-xdotool key ctrl+a
-xdotool type --delay 20 "holiday"
-sleep 1
-right_click_at 520 82  # its row, the only one
-sleep 1
-"$xtool" shot "$out/row-menu.png"
-click_at 560 165  # the menu's Copy Link item
-wait_for clipboard_is "http://127.0.0.1:$port/holiday-photos.zip" ||
+copy_link_check "http://127.0.0.1:$port/holiday-photos.zip" ||
   fail "light: Copy Link did not put the row's address on the clipboard"
 xdotool key Escape
 "$xtool" close Quorvane
