@@ -55,24 +55,20 @@ right_click_at() { click_at "$1" "$2" 3; }
 # What another program reads from the clipboard (xclip -o), compared whole.
 clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
-# Searches for holiday-photos.zip, opens its row's menu and chooses Copy Link, until the clipboard
-# holds <address>. A slow machine draws the search result or the menu late: each further attempt
-# clears the search and waits longer between the steps.
+# Opens the menu of the list's only row and chooses Copy Link, until the clipboard holds <address>.
+# A loaded machine may draw the menu late: each further attempt closes it and waits longer.
 copy_link_check() {
   local address=$1 attempt i
   for attempt in 1 2 3 4 5; do
-    click_at 900 20  # the search field
-    xdotool type --delay 20 "holiday"
-    sleep "$attempt"
-    right_click_at 520 82  # the only row
+    right_click_at 520 250  # the row
     sleep "$attempt"
     "$xtool" shot "$out/row-menu.png"
-    click_at 560 165  # the menu's Copy Link item
+    click_at 560 333  # the menu's Copy Link item
     for ((i = 0; i < 50; i++)); do
       if clipboard_is "$address"; then return 0; fi
       sleep 0.2
     done
-    click_at 1043 20  # the search field's clear button
+    click_at 660 600  # an empty part of the list closes a menu still open
     sleep "$attempt"
   done
   return 1
@@ -132,10 +128,6 @@ xdotool type --delay 20 "zzzz"
 sleep 1
 "$xtool" shot "$out/search-no-match.png"
 xdotool key Escape
-# Copy Link in the menu of a finished download's row (alone in the list while searching for it).
-copy_link_check "http://127.0.0.1:$port/holiday-photos.zip" ||
-  fail "light: Copy Link did not put the row's address on the clipboard"
-xdotool key Escape
 "$xtool" close Quorvane
 sleep 1
 "$xtool" shot "$out/quit-confirmation.png"
@@ -145,7 +137,17 @@ in_folder light python3 "$seed" ipc "$out/light/data" quit >/dev/null
 expect_end light "$program_pid"
 grep -q '"status":"Paused"' "$out/light/data/state.json" || fail "light: the running downloads were not paused at the end"
 
-echo "5. The same list in the dark theme"
+echo "5. Copy Link in a finished download's row menu puts its address on the clipboard (xclip -o)"
+mkdir -p "$out/copy/data"
+python3 "$seed" state "$out/copy/data" "$out/copy/files" "$port" 1 holiday-photos.zip
+start copy
+wait_for mapped || fail "copy: no window"
+copy_link_check "http://127.0.0.1:$port/holiday-photos.zip" ||
+  fail "copy: Copy Link did not put the row's address on the clipboard"
+in_folder copy python3 "$seed" ipc "$out/copy/data" quit >/dev/null
+expect_end copy "$program_pid"
+
+echo "6. The same list in the dark theme"
 mkdir -p "$out/dark/data"
 python3 "$seed" state "$out/dark/data" "$out/dark/files" "$port" 2
 start dark
@@ -155,7 +157,7 @@ sleep 3
 in_folder dark python3 "$seed" ipc "$out/dark/data" quit >/dev/null
 expect_end dark "$program_pid"
 
-echo "6. Without a display the program says so and exits 1"
+echo "7. Without a display the program says so and exits 1"
 rc=0
 mkdir -p "$out/nodisplay/data"
 env -u DISPLAY -u WAYLAND_DISPLAY QVN_DATA_DIR="$out/nodisplay/data" HOME="$out/nodisplay" \
