@@ -51,7 +51,19 @@ click_at() {
   window=$(xdotool search --name '^Quorvane$' | head -n 1)
   xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
 }
-right_click_at() { click_at "$1" "$2" 3; }
+# hold_click_at <x> <y> <button>: the pointer rests on the spot first and the button stays down a
+# moment, so that a loaded machine's window sees the pointer there and the press in frames of
+# their own.
+hold_click_at() {
+  local window
+  window=$(xdotool search --name '^Quorvane$' | head -n 1)
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.5
+  xdotool mousedown "$3"
+  sleep 0.3
+  xdotool mouseup "$3"
+}
+right_click_at() { hold_click_at "$1" "$2" 3; }
 # What another program reads from the clipboard (xclip -o), compared whole.
 clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
@@ -63,7 +75,7 @@ copy_link_check() {
     right_click_at 520 250  # the row
     sleep "$attempt"
     "$xtool" shot "$out/row-menu.png"
-    click_at 560 333  # the menu's Copy Link item
+    hold_click_at 560 333 1  # the menu's Copy Link item
     for ((i = 0; i < 50; i++)); do
       if clipboard_is "$address"; then return 0; fi
       sleep 0.2
