@@ -30,10 +30,10 @@ ButtonColors action_button_colors(const Palette& palette, ButtonKind kind, float
     return colors;
 }
 
-Response show_action_button(const Palette& palette, std::string_view label, ButtonKind kind) {
+Response show_action_button(const Palette& palette, std::string_view label, ButtonKind kind, float height) {
     UiServices& services = ui_services();
     const ImGuiID id = ImGui::GetID(label.data(), label.data() + label.size());
-    Response response = detail::allocate(ImVec2(ImGui::GetContentRegionAvail().x, 36.0f), id, detail::Sense::Click);
+    Response response = detail::allocate(ImVec2(ImGui::GetContentRegionAvail().x, height), id, detail::Sense::Click);
     const float hover = services.animations.animate_bool(id, response.hovered, action_button_hover_time(), ImGui::GetTime());
     const ButtonColors colors = action_button_colors(palette, kind, hover);
 

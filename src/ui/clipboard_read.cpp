@@ -4,8 +4,8 @@
 
 namespace qvn {
 
-ClipboardRead read_clipboard_text(ClipboardReader& reader, std::chrono::milliseconds limit) {
-    auto read = reader.read_text(limit, kClipboardLinkMaxBytes);
+ClipboardRead read_clipboard_text(ClipboardReader& reader, std::chrono::milliseconds limit, std::size_t max_bytes) {
+    auto read = reader.read_text(limit, max_bytes);
     if (!read) return fail(read.error());
     return read->latin1 ? utf8::from_latin1(read->bytes) : utf8::make_valid(read->bytes);
 }

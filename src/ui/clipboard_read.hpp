@@ -15,6 +15,8 @@ namespace qvn {
 
 // A copied text longer than this (after trimming) is never a link; longer texts are not even read whole.
 inline constexpr std::size_t kClipboardLinkMaxBytes = 4096;
+// What a text field takes from the clipboard at most: room for a long list of links.
+inline constexpr std::size_t kTextFieldPasteMaxBytes = 64 * 1024;
 // How long a read may wait for the clipboard's owner: the watcher can afford more than the window
 // thread, which must keep drawing.
 inline constexpr std::chrono::milliseconds kWatcherReadLimit{500};
@@ -22,8 +24,10 @@ inline constexpr std::chrono::milliseconds kWindowReadLimit{100};
 
 using ClipboardRead = Result<std::string, ClipboardReadError>;
 
-// The clipboard's text as UTF-8: STRING is Latin-1, ill-formed UTF-8 gets U+FFFD.
-ClipboardRead read_clipboard_text(ClipboardReader& reader, std::chrono::milliseconds limit);
+// The clipboard's text as UTF-8: STRING is Latin-1, ill-formed UTF-8 gets U+FFFD. A text longer
+// than `max_bytes` is TooLong.
+ClipboardRead read_clipboard_text(ClipboardReader& reader, std::chrono::milliseconds limit,
+                                  std::size_t max_bytes = kClipboardLinkMaxBytes);
 
 // The trimmed text when it is a single http:// or https:// link (lower-case scheme, no white space).
 std::optional<std::string> clipboard_link_in(std::string_view text);

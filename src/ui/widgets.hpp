@@ -51,7 +51,10 @@ struct SingleLineText {
 };
 
 bool show_segmented_control(const Palette& palette, std::uint8_t& selected, std::span<const SegmentItem> items);
-Response show_action_button(const Palette& palette, std::string_view label, ButtonKind kind);
+inline constexpr float kActionButtonHeight = 36.0f;
+// As wide as the layout's available width and `height` high.
+Response show_action_button(const Palette& palette, std::string_view label, ButtonKind kind,
+                            float height = kActionButtonHeight);
 Response show_pill_button(const Palette& palette, std::string_view label, bool primary, float height);
 Response show_toggle_switch(Rgba on_color, bool dark, bool& on);
 // The same keyed by a name on the ID stack, for a flag that is a local copy (whose address may

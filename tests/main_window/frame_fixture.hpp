@@ -13,7 +13,7 @@
 namespace qvn::test {
 
 struct FrameFixture : AppFixture {
-    explicit FrameFixture(MainAppStart start = {}) : AppFixture(start) {}
+    explicit FrameFixture(MainAppStart start = {}, Vec2 display = kMainWindowDisplay) : AppFixture(start), ui(display) {}
 
     void frame(bool close_requested = false) {
         ui.bare_frame([&] { update_main_window(app, services, close_requested); });
@@ -43,7 +43,7 @@ struct FrameFixture : AppFixture {
         return false;
     }
 
-    HeadlessUi ui{kMainWindowDisplay};
+    HeadlessUi ui;
 };
 
 }  // namespace qvn::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/file_names.hpp"
 #include "main_window/frame_fixture.hpp"
@@ -325,6 +326,25 @@ TEST(FinishPopup, FirstDeleteArmsAndRestartsTheCountdownSecondDeletes) {
     std::lock_guard lock(f.harness.engine->state_mutex);
     EXPECT_EQ(f.harness.engine->state.find(id), nullptr);
     EXPECT_TRUE(f.desktop.calls.empty());
+}
+
+// The popup's window has a fixed size: every part of the body must be inside it, the armed
+// Delete's longer label and the size line included.
+TEST(FinishPopup, EveryPartIsInsideTheFixedPopupWindow) {
+    for (const bool armed : {false, true}) {
+        FrameFixture f(MainAppStart{}, Vec2{436.0f, 360.0f});
+        const auto id = f.harness.add_record(Status::Completed, "holiday.zip");
+        f.app.finish_popup = FinishPopup{f.harness.folder / "holiday.zip", "holiday.zip", f.now_value, 48'300'000, id, armed};
+        f.frame();
+        f.frame();
+        ImGuiWindow* content = nullptr;
+        for (ImGuiWindow* window : GImGui->Windows) {
+            if (std::string_view(window->Name).find("download-complete##content") != std::string_view::npos) content = window;
+        }
+        ASSERT_NE(content, nullptr);
+        EXPECT_LE(content->DC.CursorMaxPos.y, content->Pos.y + content->Size.y) << (armed ? "armed" : "not armed");
+        EXPECT_LE(content->Pos.y + content->Size.y, 360.0f - 22.0f + 0.5f);  // the bottom margin stays
+    }
 }
 
 }  // namespace

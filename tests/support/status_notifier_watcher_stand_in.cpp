@@ -43,6 +43,7 @@ int get_items(sd_bus*, const char*, const char*, const char*, sd_bus_message* re
 int get_host_registered(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
                         sd_bus_error*) {
     std::lock_guard lock(state_of(userdata).mutex);
+    ++state_of(userdata).host_reads;
     return sd_bus_message_append(reply, "b", state_of(userdata).host_registered ? 1 : 0);
 }
 
@@ -83,6 +84,11 @@ StatusNotifierWatcherStandIn::~StatusNotifierWatcherStandIn() { loop_.reset(); }
 std::vector<std::string> StatusNotifierWatcherStandIn::registered_items() const {
     std::lock_guard lock(state_->mutex);
     return state_->items;
+}
+
+int StatusNotifierWatcherStandIn::host_reads() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->host_reads;
 }
 
 void StatusNotifierWatcherStandIn::set_host_registered(bool registered) {

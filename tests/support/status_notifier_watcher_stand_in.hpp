@@ -21,6 +21,8 @@ public:
     bool started() const { return loop_ != nullptr; }
     // The bus names of the items registered so far, in order.
     std::vector<std::string> registered_items() const;
+    // How often an item asked whether a host is there.
+    int host_reads() const;
     // A host appears or goes; the watcher's signal tells the items.
     void set_host_registered(bool registered);
 
@@ -28,6 +30,7 @@ public:
         mutable std::mutex mutex;
         std::vector<std::string> items;
         bool host_registered = false;
+        int host_reads = 0;
     };
 
 private:

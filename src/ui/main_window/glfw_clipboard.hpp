@@ -1,9 +1,12 @@
 #pragma once
 // The clipboard for the window thread: copies go through the window's own GLFW connection, which
 // serves them to other programs while the loop runs; reads go through a connection of their own
-// with a short time limit, so an owner that never answers cannot stop the window drawing.
+// with a short time limit, so an owner that never answers cannot stop the window drawing. The
+// text fields' paste and copy (the GUI context's clipboard functions) go the same ways.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/x11/clipboard_reader.hpp"
 #include "ui/main_window/frame_services.hpp"
@@ -15,13 +18,29 @@ namespace qvn {
 class GlfwClipboard final : public ClipboardText {
 public:
     explicit GlfwClipboard(GLFWwindow* window) : window_(window) {}
+    // Gives the text fields back to the toolkit's own clipboard when they were served.
+    ~GlfwClipboard() override;
+    GlfwClipboard(const GlfwClipboard&) = delete;
+    GlfwClipboard& operator=(const GlfwClipboard&) = delete;
+
     // True only when the program owns the clipboard afterwards.
     bool copy_text(const std::string& text) override;
     std::optional<std::string> read_link() override;
+    // The clipboard's text for a text field's paste: time-limited, at most kTextFieldPasteMaxBytes.
+    std::optional<std::string> read_text();
+
+    // Makes the current GUI context's text fields paste and copy through this object.
+    void serve_text_fields();
 
 private:
+    ClipboardReader* reader();
+    static const char* paste_for_text_field(void* self);
+    static void copy_from_text_field(void* self, const char* text);
+
     GLFWwindow* window_;
     std::unique_ptr<ClipboardReader> reader_;  // opened at the first read
+    std::string pasted_;                       // the last text handed to a text field
+    bool serving_text_fields_ = false;
 };
 
 }  // namespace qvn

@@ -48,6 +48,7 @@ void run_main_window(WindowHost& host, const std::shared_ptr<Engine>& engine, co
     if (start.make_tray) app.tray_commands = start.make_tray(host.repaint_callback());
     std::unique_ptr<DesktopServices> desktop = make_system_desktop_services();
     GlfwClipboard clipboard(host.native_window());
+    clipboard.serve_text_fields();
     FrameServices services{host.window(), *desktop, clipboard};
     services.env_zoom = start.env_zoom;
     services.end_loop = [&host] { host.request_close(); };

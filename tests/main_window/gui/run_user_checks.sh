@@ -45,10 +45,45 @@ expect_end() {
   [ ! -e "$out/$name/data/ipc.port" ] || fail "$name: ipc.port left behind"
 }
 
+# click_at <x> <y> [button]: a click in the main window, by default with the left button.
 click_at() {
   local window
   window=$(xdotool search --name '^Quorvane$' | head -n 1)
-  xdotool mousemove --window "$window" "$1" "$2" click 1
+  xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
+}
+# hold_click_at <x> <y> <button>: the pointer rests on the spot first and the button stays down a
+# moment, so that a loaded machine's window sees the pointer there and the press in frames of
+# their own.
+hold_click_at() {
+  local window
+  window=$(xdotool search --name '^Quorvane$' | head -n 1)
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.5
+  xdotool mousedown "$3"
+  sleep 0.3
+  xdotool mouseup "$3"
+}
+right_click_at() { hold_click_at "$1" "$2" 3; }
+# What another program reads from the clipboard (xclip -o), compared whole.
+clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+
+# Opens the menu of the list's only row and chooses Copy Link, until the clipboard holds <address>.
+# A loaded machine may draw the menu late: each further attempt closes it and waits longer.
+copy_link_check() {
+  local address=$1 attempt i
+  for attempt in 1 2 3 4 5; do
+    right_click_at 520 250  # the row
+    sleep "$attempt"
+    "$xtool" shot "$out/row-menu.png"
+    hold_click_at 560 333 1  # the menu's Copy Link item
+    for ((i = 0; i < 50; i++)); do
+      if clipboard_is "$address"; then return 0; fi
+      sleep 0.2
+    done
+    click_at 660 600  # an empty part of the list closes a menu still open
+    sleep "$attempt"
+  done
+  return 1
 }
 
 echo "1. --background maps no window; a second start shows it; IPC quit ends it"
@@ -67,7 +102,28 @@ wait_for mapped || fail "idle: no window"
 "$xtool" close Quorvane
 expect_end idle "$program_pid"
 
-echo "3. A seeded list: screenshots, then closing while downloading asks and keeps downloading"
+echo "3. A clipboard owner that never answers: a paste into the New Download window's link box leaves the window answering"
+"$xtool" hold-clipboard - >"$out/holder.txt" &
+holder_pid=$!
+wait_for grep -q holding "$out/holder.txt" || fail "silent clipboard: the owner did not take the clipboard"
+start silent
+wait_for mapped || fail "silent clipboard: no window"
+sleep 1
+click_at 560 20  # New Download: its link box takes the keyboard
+sleep 1
+# Held over a few frames: the toolkit sees a key only while it is down at a frame's start.
+xdotool keydown ctrl+v
+sleep 0.5
+xdotool keyup ctrl+v
+xdotool type --delay 20 "typed after the paste"
+sleep 1
+"$xtool" shot "$out/silent-clipboard-paste.png"
+"$xtool" close Quorvane
+expect_end silent "$program_pid"
+kill "$holder_pid"
+wait "$holder_pid" 2>/dev/null || true
+
+echo "4. A seeded list: screenshots, then closing while downloading asks and keeps downloading"
 start_slow_server
 mkdir -p "$out/light/data"
 python3 "$seed" state "$out/light/data" "$out/light/files" "$port" 1
@@ -75,7 +131,7 @@ start light
 wait_for mapped || fail "light: no window"
 sleep 3  # the queued downloads start and show progress
 "$xtool" shot "$out/main-light.png"
-click_at 520 485  # the paused movie-trailer.mkv row
+click_at 520 485  # a row in the middle of the list
 sleep 1
 "$xtool" shot "$out/selected-details.png"
 click_at 520 485  # clears the selection again
@@ -93,7 +149,17 @@ in_folder light python3 "$seed" ipc "$out/light/data" quit >/dev/null
 expect_end light "$program_pid"
 grep -q '"status":"Paused"' "$out/light/data/state.json" || fail "light: the running downloads were not paused at the end"
 
-echo "4. The same list in the dark theme"
+echo "5. Copy Link in a finished download's row menu puts its address on the clipboard (xclip -o)"
+mkdir -p "$out/copy/data"
+python3 "$seed" state "$out/copy/data" "$out/copy/files" "$port" 1 holiday-photos.zip
+start copy
+wait_for mapped || fail "copy: no window"
+copy_link_check "http://127.0.0.1:$port/holiday-photos.zip" ||
+  fail "copy: Copy Link did not put the row's address on the clipboard"
+in_folder copy python3 "$seed" ipc "$out/copy/data" quit >/dev/null
+expect_end copy "$program_pid"
+
+echo "6. The same list in the dark theme"
 mkdir -p "$out/dark/data"
 python3 "$seed" state "$out/dark/data" "$out/dark/files" "$port" 2
 start dark
@@ -103,7 +169,7 @@ sleep 3
 in_folder dark python3 "$seed" ipc "$out/dark/data" quit >/dev/null
 expect_end dark "$program_pid"
 
-echo "5. Without a display the program says so and exits 1"
+echo "7. Without a display the program says so and exits 1"
 rc=0
 mkdir -p "$out/nodisplay/data"
 env -u DISPLAY -u WAYLAND_DISPLAY QVN_DATA_DIR="$out/nodisplay/data" HOME="$out/nodisplay" \

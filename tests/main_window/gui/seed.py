@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Seeds a data folder with a dozen downloads of every status, and serves slow files on loopback.
 
-seed.py state <data-dir> <files-dir> <port> <theme>   writes state.json (theme 1 light, 2 dark)
+seed.py state <data-dir> <files-dir> <port> <theme> [name]   writes state.json (theme 1 light, 2 dark),
+                                                              with only the download <name> when given
 seed.py serve <port-file>                              serves /<name> slowly until killed
 seed.py ipc <data-dir> <type>                          sends one IPC request ("quit", "show")
 """
@@ -33,7 +34,7 @@ def record(id_, name, category, status, port, **extra):
     return d
 
 
-def seed_state(data_dir, files_dir, port, theme):
+def seed_state(data_dir, files_dir, port, theme, only=None):
     os.makedirs(files_dir, exist_ok=True)
     for name in ("ubuntu-24.04-desktop-amd64.iso", "Quarterly report.pdf", "holiday-photos.zip"):
         with open(os.path.join(files_dir, name), "wb") as f:
@@ -69,6 +70,8 @@ def seed_state(data_dir, files_dir, port, theme):
         record(12, "dataset-images.png", "Images", "Queued", port, **common),
         record(13, "later-release.iso", "Programs", "Queued", port, **common),
     ]
+    if only is not None:
+        downloads = [d for d in downloads if d["file_name"] == only]
     state = {
         "downloads": downloads,
         "settings": {"theme": theme, "download_dir": files_dir, "clipboard_monitor": False},
@@ -120,7 +123,7 @@ def ipc(data_dir, kind):
 
 if __name__ == "__main__":
     if sys.argv[1] == "state":
-        seed_state(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+        seed_state(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]), *sys.argv[6:7])
     elif sys.argv[1] == "serve":
         serve(sys.argv[2])
     elif sys.argv[1] == "ipc":

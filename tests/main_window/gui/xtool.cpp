@@ -1,6 +1,7 @@
 // A small X11 helper for the window checks:
 //   qvn_xtool shot <out.png>   saves the whole screen as PNG
 //   qvn_xtool close <title>    asks the window titled <title> to close, as a title bar's button does
+//   qvn_xtool hold-clipboard -  takes the CLIPBOARD and never answers a request for it, until killed
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -8,11 +9,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
+#include "support/x_clipboard.hpp"
+#include "support/x_windows.hpp"
 #include "ui/png_file.hpp"
 
 namespace {
@@ -46,46 +48,11 @@ int shot(Display* display, const char* out) {
     return written ? 0 : 1;
 }
 
-std::optional<Window> find_titled(Display* display, Window window, const std::string& title) {
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-        const bool same = title == name;
-        XFree(name);
-        if (same) return window;
-    }
-    Window root_return = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, window, &root_return, &parent, &children, &count) == 0) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned i = 0; i < count && !found; ++i) found = find_titled(display, children[i], title);
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
-int close_window(Display* display, const char* title) {
-    const std::optional<Window> window = find_titled(display, DefaultRootWindow(display), title);
-    if (!window) {
-        std::fprintf(stderr, "no window titled %s\n", title);
-        return 1;
-    }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = *window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, *window, False, NoEventMask, &event);
-    XFlush(display);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: qvn_xtool shot <out.png> | close <title>\n");
+        std::fprintf(stderr, "usage: qvn_xtool shot <out.png> | close <title> | hold-clipboard -\n");
         return 2;
     }
     DisplayPtr display(XOpenDisplay(nullptr));
@@ -94,6 +61,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (std::strcmp(argv[1], "shot") == 0) return shot(display.get(), argv[2]);
-    if (std::strcmp(argv[1], "close") == 0) return close_window(display.get(), argv[2]);
+    if (std::strcmp(argv[1], "close") == 0) {
+        if (qvn::test::XWindows(DisplayString(display.get())).request_close(argv[2])) return 0;
+        std::fprintf(stderr, "no window titled %s\n", argv[2]);
+        return 1;
+    }
+    if (std::strcmp(argv[1], "hold-clipboard") == 0) {
+        const qvn::test::SilentClipboardOwner owner(DisplayString(display.get()));
+        if (!owner.owns()) return 1;
+        std::printf("holding\n");
+        std::fflush(stdout);
+        for (;;) pause();
+    }
     return 2;
 }
