@@ -1,11 +1,14 @@
 // qvn_window_frame_bench [downloads]: the cost of building one frame of the main window that
 // scrolls a long list (snapshot, filter, sort, layout, draw lists), without a display, so the
-// rasteriser is not counted. Prints the median and the 95th percentile in milliseconds.
+// rasteriser is not counted. Prints the median and the 95th percentile in milliseconds, of the
+// elapsed time and of the thread's CPU time: on a shared machine the elapsed time also counts the
+// time other processes held the CPU, the CPU time only the frame's own work.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -44,6 +47,18 @@ public:
     std::optional<std::string> read_link() override { return std::nullopt; }
 };
 
+double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void print_spread(const char* what, std::size_t count, std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("frame with %zu downloads, scrolling, %s: median %.2f ms, p95 %.2f ms\n", count, what, ms[ms.size() / 2],
+                ms[ms.size() * 95 / 100]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,16 +92,18 @@ int main(int argc, char** argv) {
     ui.move_mouse({600.0f, 400.0f});
     for (int i = 0; i < 5; ++i) ui.bare_frame([&] { qvn::update_main_window(app, services, false); });
 
-    std::vector<double> ms;
+    std::vector<double> elapsed_ms;
+    std::vector<double> cpu_ms;
     for (int i = 0; i < 300; ++i) {
         ui.scroll_wheel(i % 100 < 50 ? -1.0f : 1.0f);
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = thread_cpu_ms();
         ui.bare_frame([&] { qvn::update_main_window(app, services, false); });
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu_ms.push_back(thread_cpu_ms() - cpu_start);
+        elapsed_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("frame with %zu downloads, scrolling: median %.2f ms, p95 %.2f ms\n", count, ms[ms.size() / 2],
-                ms[ms.size() * 95 / 100]);
+    print_spread("elapsed", count, elapsed_ms);
+    print_spread("CPU time", count, cpu_ms);
     handles.runtime->shutdown();
     std::filesystem::remove_all(folder);
     return 0;

@@ -42,8 +42,7 @@ IpcServer::IpcServer(std::filesystem::path data_folder, std::string token, Insta
       token_(std::move(token)),
       instance_(instance),
       options_(std::move(options)),
-      delayed_exit_(clock_of(options_), options_.exit_delay, [&instance] { instance.save_state(); },
-                    options_.end_process),
+      delayed_exit_(clock_of(options_), options_.exit_delay, [this] { before_delayed_exit(); }, options_.end_process),
       listener_(std::move(listener)),
       port_(port) {}
 
@@ -58,6 +57,13 @@ IpcServer::~IpcServer() {
         live.swap(connections_);
     }
     live.clear();  // joins the handlers
+    remove_ipc_port_file_if_own(data_folder_, token_);
+}
+
+// The delayed exit ends the process without the orderly end, which would otherwise delete ipc.port:
+// a slow orderly end must not leave a file that points later clients at a dead port.
+void IpcServer::before_delayed_exit() {
+    instance_.save_state();
     remove_ipc_port_file_if_own(data_folder_, token_);
 }
 

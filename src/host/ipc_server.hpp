@@ -79,6 +79,7 @@ private:
     IpcServer(std::filesystem::path data_folder, std::string token, InstanceControl& instance,
               IpcServerOptions options, UniqueFd listener, std::uint16_t port);
 
+    void before_delayed_exit();
     void accept_loop();
     bool free_a_slot();
     void serve(Connection& connection);

@@ -2,10 +2,14 @@
 
 namespace qvn {
 
-double media_speed(const std::vector<Download>& active_downloads) {
+ActiveSpeed active_speed(const Download& download) {
+    return {download.speed_bps, download.media.has_value()};
+}
+
+double media_speed(const std::vector<ActiveSpeed>& active_downloads) {
     double sum = 0.0;
-    for (const Download& download : active_downloads) {
-        if (download.media) sum += download.speed_bps;
+    for (const ActiveSpeed& download : active_downloads) {
+        if (download.media) sum += download.bytes_per_second;
     }
     return sum;
 }
@@ -22,8 +26,8 @@ double adapter_speed(const AdapterSpeedInputs& inputs, const std::optional<Netwo
     const bool holds_default_route = inputs.default_route_addr && *inputs.default_route_addr == adapter->addr;
     if (!holds_default_route) return speed;
     if (!inputs.combining_on) {
-        for (const Download& download : inputs.active_downloads) {
-            if (!download.media) speed += download.speed_bps;
+        for (const ActiveSpeed& download : inputs.active_downloads) {
+            if (!download.media) speed += download.bytes_per_second;
         }
     }
     const double media = media_speed(inputs.active_downloads);

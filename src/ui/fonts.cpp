@@ -1,5 +1,7 @@
 #include "ui/fonts.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/whole_file.hpp"
@@ -83,6 +85,9 @@ FontDefinitions build_font_definitions(bool load_system_fallbacks) {
 }
 
 bool text_needs_fallback_fonts(std::string_view utf8) {
+    // Plain ASCII, by far the most common name, has nothing the fallbacks draw. The frame asks
+    // this of every file name until the fallbacks are loaded, so it must stay cheap.
+    if (std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return false;
     bool needs = false;
     for_each_code_point(utf8, [&needs](char32_t cp) {
         needs = needs || (cp >= 0x0590 && cp <= 0x1dff) || (cp >= 0x2e80 && cp <= 0xffef) || cp >= 0x20000;

@@ -163,7 +163,10 @@ void WindowHost::begin_frame() {
     services.dark = effective_dark();
     ImGui::GetStyle() = services.dark ? services.visuals.dark : services.visuals.light;
 
-    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_NewFrame();  // uploads the font atlas when it has no texture yet
+    // Once uploaded, the atlas's own pixels (one byte and four bytes per pixel) only hold memory;
+    // a rebuild of the fonts makes them again.
+    io.Fonts->ClearTexData();
     ImGui_ImplGlfw_NewFrame();
     // The backend measures in screen pixels; the interface is laid out in points.
     const float zoom = services.pixels_per_point;

@@ -203,17 +203,46 @@ TEST_F(IpcServerTest, ClientThatLeavesBeforeItsRepliesDoesNotHarmTheServer) {
     EXPECT_EQ(next.ask(kPing), kPong);
 }
 
-TEST_F(IpcServerTest, QuitSavesAndEndsTheProcessAfterTheDelay) {
+// The delayed exit skips the orderly end, so it deletes ipc.port itself, but only while the file
+// is still ours: another instance may have taken the folder over in the meantime.
+struct DelayedExitCase {
+    const char* name;
+    std::optional<IpcEndpoint> replaced_by;  // another instance's file written before the quit
+    std::optional<std::string> port_file_at_end;  // nothing: no file when the process ends
+};
+
+class IpcServerDelayedExit : public IpcServerTest, public testing::WithParamInterface<DelayedExitCase> {};
+
+TEST_P(IpcServerDelayedExit, QuitSavesRemovesItsOwnPortFileAndEndsTheProcessAfterTheDelay) {
+    const DelayedExitCase& param = GetParam();
     test::FakeClock clock;
+    std::promise<std::optional<std::string>> port_file_at_end;
     IpcServerOptions options;
     options.clock = &clock;
+    options.end_process = [&] {
+        const std::filesystem::path file = folder_ / "ipc.port";
+        port_file_at_end.set_value(std::filesystem::exists(file) ? std::optional(test::read_file(file)) : std::nullopt);
+        ended_ = true;
+    };
     start(std::move(options));
+    if (param.replaced_by) {
+        ASSERT_TRUE(write_ipc_port_file(folder_.path(), *param.replaced_by));
+    }
     IpcTestClient client(server_->port());
     EXPECT_EQ(client.ask(std::string(R"({"type":"quit","token":")") + kToken + "\"}\n"), "{\"ok\":true}\n");
-    ASSERT_TRUE(wait_until([&] { return ended_.load(); }));
+    std::future<std::optional<std::string>> at_end = port_file_at_end.get_future();
+    ASSERT_EQ(at_end.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(at_end.get(), param.port_file_at_end);
     EXPECT_EQ(instance_.calls(), (std::vector<std::string>{"quit", "save"}));
     EXPECT_EQ(clock.sleeps(), std::vector<Clock::duration>{std::chrono::milliseconds(2500)});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IpcServerDelayedExit,
+    testing::Values(DelayedExitCase{"OwnFile", std::nullopt, std::nullopt},
+                    DelayedExitCase{"AnotherInstancesFile", IpcEndpoint{4242, "ffffffffffffffffffffffffffffffff"},
+                                    "4242 ffffffffffffffffffffffffffffffff"}),
+    [](const testing::TestParamInfo<DelayedExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IpcServerTest, ShutdownEndsIdleConnectionsAndRemovesItsOwnPortFile) {
     start();

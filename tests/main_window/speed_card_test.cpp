@@ -144,7 +144,7 @@ TEST(SpeedCard, AdapterSpeedAddsTheDefaultRoutesDownloads) {
     const std::vector<std::pair<std::string, double>> speeds{{"usb0", 7.0}};
     const NetworkAdapter usb{"usb0", IpAddress::v4(10, 0, 0, 4)};
     const NetworkAdapter wifi{"wlan0", IpAddress::v4(10, 0, 0, 9)};
-    AdapterSpeedInputs inputs{speeds, false, IpAddress::v4(10, 0, 0, 9), {plain, video}};
+    AdapterSpeedInputs inputs{speeds, false, IpAddress::v4(10, 0, 0, 9), {active_speed(plain), active_speed(video)}};
     EXPECT_DOUBLE_EQ(adapter_speed(inputs, std::nullopt), 0.0);
     EXPECT_DOUBLE_EQ(adapter_speed(inputs, wifi), 140.0);
     EXPECT_DOUBLE_EQ(adapter_speed(inputs, usb), 7.0);

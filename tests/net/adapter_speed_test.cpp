@@ -5,12 +5,12 @@
 namespace qvn {
 namespace {
 
-Download active(double speed, bool media = false) {
+ActiveSpeed active(double speed, bool media = false) {
     Download download;
     download.status = Status::Downloading;
     download.speed_bps = speed;
     if (media) download.media = MediaSpec{};
-    return download;
+    return active_speed(download);
 }
 
 const NetworkAdapter kWifi{"wlan0", IpAddress::v4(192, 168, 1, 5)};

@@ -87,6 +87,8 @@ TEST(FontsTest, FallbackNeedIsDecidedByCodePointRanges) {
         bool needs;
     } cases[] = {
         {"report-2024.pdf", false},
+        {"", false},
+        {"broken-\x80.zip", false},                            // a stray byte: U+FFFD, outside the ranges
         {"\xce\x91\xce\xbb\xcf\x86\xce\xb1", false},          // Greek
         {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", false},  // Cyrillic, below U+0590
         {"\xe2\x80\xa6 \xc2\xb7 \xe2\x80\x94", false},        // ellipsis, middle dot, dash

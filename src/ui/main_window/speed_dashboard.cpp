@@ -276,7 +276,7 @@ void show_speed_dashboard(MainApp& app, const Palette& palette, std::span<const 
 
     const CardValues values = card_values(app, downloads, settings);
     AdapterSpeedInputs inputs{values.network_speeds, settings.bond_networks, app.default_route_addr, {}};
-    for (const Download* d : values.active) inputs.active_downloads.push_back(*d);
+    for (const Download* d : values.active) inputs.active_downloads.push_back(active_speed(*d));
     const std::pair<NetworkSlot, NetworkSlot> slots = network_slots(app.adapters, inputs);
 
     const float width = ImGui::GetContentRegionAvail().x;
