@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "platform/captured_run.hpp"
+#include "platform/child_run.hpp"
 #include "platform/env_var.hpp"
+#include "platform/program_path.hpp"
 
 namespace qvn {
 namespace {
@@ -16,13 +17,29 @@ bool has_display() {
     return false;
 }
 
-// "zenity" or "kdialog", whichever is installed first.
-Result<std::string> dialog_tool() {
+struct DialogTool {
+    std::string name;  // "zenity" or "kdialog"
+    std::filesystem::path program;
+};
+
+// zenity or kdialog, whichever is installed first in the folders of PATH.
+Result<DialogTool> dialog_tool() {
     if (!has_display()) return fail("There is no display to ask on; run with --silent to go on without questions.");
+    const std::string path_variable = environment_variable("PATH").value_or("");
     for (const char* tool : {"zenity", "kdialog"}) {
-        if (find_program_on_path(tool)) return std::string(tool);
+        if (auto program = find_program(tool, path_variable)) return DialogTool{tool, std::move(*program)};
     }
     return fail("Neither zenity nor kdialog is installed to ask; run with --silent to go on without questions.");
+}
+
+// Runs the tool to its end: its exit code (-1 for a signal) and what it printed.
+Result<ChildRun> run_dialog(const DialogTool& tool, std::vector<std::string> arguments) {
+    ChildCommand command;
+    command.program = tool.program;
+    command.arguments = std::move(arguments);
+    auto run = run_to_end(command);
+    if (!run) return fail(tool.name + ": " + run.error().text);
+    return std::move(*run);
 }
 
 std::vector<std::string> question_arguments(const std::string& tool, const Question& question) {
@@ -45,22 +62,22 @@ std::vector<std::string> question_arguments(const std::string& tool, const Quest
 Result<bool> ask_question(const Question& question) {
     const auto tool = dialog_tool();
     if (!tool) return fail(tool.error());
-    const auto run = run_captured(*tool, question_arguments(*tool, question));
+    const auto run = run_dialog(*tool, question_arguments(tool->name, question));
     if (!run) return fail(run.error());
-    if (run->exit_code == 0) return true;
-    if (run->exit_code == 1) return false;
-    return fail(*tool + " could not show the question.");
+    if (exit_code_of(*run) == 0) return true;
+    if (exit_code_of(*run) == 1) return false;
+    return fail(tool->name + " could not show the question.");
 }
 
 std::optional<std::filesystem::path> pick_folder(const std::string& title) {
     const auto tool = dialog_tool();
     if (!tool) return std::nullopt;
     const std::vector<std::string> arguments =
-        *tool == "zenity" ? std::vector<std::string>{"--file-selection", "--directory", "--title=" + title}
+        tool->name == "zenity" ? std::vector<std::string>{"--file-selection", "--directory", "--title=" + title}
                           : std::vector<std::string>{"--title", title, "--getexistingdirectory"};
-    const auto run = run_captured(*tool, arguments);
-    if (!run || run->exit_code != 0) return std::nullopt;
-    std::string picked = run->output;
+    const auto run = run_dialog(*tool, arguments);
+    if (!run || exit_code_of(*run) != 0) return std::nullopt;
+    std::string picked = run->out;
     while (!picked.empty() && (picked.back() == '\n' || picked.back() == '\r')) picked.pop_back();
     if (picked.empty() || picked.front() != '/') return std::nullopt;
     return std::filesystem::path(picked);

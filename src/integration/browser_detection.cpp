@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/captured_run.hpp"
+#include "platform/program_path.hpp"
 #include "platform/env_var.hpp"
 #include "platform/user_dirs.hpp"
 

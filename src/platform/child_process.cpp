@@ -29,6 +29,7 @@ struct ChildProcess::Shared {
     UniqueFd stderr_read;
     std::mutex mutex;    // orders kills against the reaping, so a reused pid is never signalled
     bool reaped = false;
+    bool own_group = true;
 };
 
 namespace {
@@ -83,11 +84,13 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 // Runs in the child between fork and exec: only async-signal-safe calls. Reports a failure's
 // errno through `report` and ends.
 [[noreturn]] void become_child(const char* program, char* const* argv, char* const* envp, pid_t parent,
-                               int stdout_write, int stderr_write, int report) {
+                               bool own_group, int stdout_write, int stderr_write, int report) {
     auto die = [report](int error) { report_start_failure(report, error); };
-    if (setpgid(0, 0) != 0) die(errno);
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) die(errno);
-    if (getppid() != parent) _exit(127);  // the parent ended before the death signal was armed
+    if (own_group) {
+        if (setpgid(0, 0) != 0) die(errno);
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) die(errno);
+        if (getppid() != parent) _exit(127);  // the parent ended before the death signal was armed
+    }
 
     // Default dispositions and an empty mask: the parent blocks its termination signals.
     struct sigaction default_action {};
@@ -154,11 +157,12 @@ Result<ChildProcess> ChildProcess::start(const ChildCommand& command) {
     auto report = make_pipe();
     if (!report) return fail(report.error());
 
+    const bool own_group = !command.leaves_programs_running;
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) return fail(system_error_text(errno));
     if (pid == 0) {
-        become_child(program.c_str(), argv.data(), envp.data(), parent, out.write_end.get(),
+        become_child(program.c_str(), argv.data(), envp.data(), parent, own_group, out.write_end.get(),
                      err.write_end.get(), report->write_end.get());
     }
     // The parent closes its copies of the write ends, so the reads end when the child's group does.
@@ -170,8 +174,9 @@ Result<ChildProcess> ChildProcess::start(const ChildCommand& command) {
     shared->pid = pid;
     shared->stdout_read = std::move(out.read_end);
     shared->stderr_read = std::move(err.read_end);
+    shared->own_group = own_group;
     // Set the group from this side too, so a kill right after start reaches the group.
-    setpgid(pid, pid);
+    if (own_group) setpgid(pid, pid);
     ChildProcess child(std::move(shared));
 
     int child_error = 0;
@@ -195,7 +200,7 @@ void ChildProcess::kill_group() {
     if (!shared_) return;
     std::lock_guard lock(shared_->mutex);
     if (shared_->reaped) return;
-    ::kill(-shared_->pid, SIGKILL);
+    if (shared_->own_group) ::kill(-shared_->pid, SIGKILL);
     ::kill(shared_->pid, SIGKILL);  // in case it has not yet joined its group
 }
 
@@ -213,7 +218,7 @@ Result<std::optional<ExitStatus>> ChildProcess::wait_until(
                 return fail(system_error_text(errno));
             }
             if (info.si_pid == shared.pid) {
-                ::kill(-shared.pid, SIGKILL);
+                if (shared.own_group) ::kill(-shared.pid, SIGKILL);
                 siginfo_t reaped{};
                 while (waitid(P_PID, static_cast<id_t>(shared.pid), &reaped, WEXITED) != 0) {
                     if (errno != EINTR) return fail(system_error_text(errno));

@@ -2,7 +2,7 @@
 // A child program whose output the caller reads: started by its path with an argument list (no
 // shell), standard input on /dev/null, standard output and error on pipes (or /dev/null), every
 // other descriptor closed, in a process group of its own that is killed as a whole, and killed by
-// the kernel when the thread that started it ends.
+// the kernel when the thread that started it ends (unless it hands off to programs that must stay).
 
 #include <sys/types.h>
 
@@ -26,6 +26,10 @@ struct ChildCommand {
     // Added to (or replacing in) this process's environment.
     std::vector<std::pair<std::string, std::string>> extra_environment;
     bool capture_output = true;  // false: standard output and error go to /dev/null
+    // true for an opener that hands off to an application which must outlive it: the child stays
+    // in this process's group and outlives the thread that started it, and only the child itself
+    // is ever killed, never what it left running.
+    bool leaves_programs_running = false;
 };
 
 // How a child ended: its exit code, or the signal that ended it.
@@ -53,7 +57,8 @@ public:
     UniqueFd take_stdout();
     UniqueFd take_stderr();
 
-    // Kills the child and every process of its group. Safe from any thread until the child has
+    // Kills the child and every process of its group (only the child when it leaves programs
+    // running). Safe from any thread until the child has
     // been reaped; does nothing afterwards.
     void kill_group();
 

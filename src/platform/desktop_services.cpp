@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/program_run.hpp"
+#include "platform/child_run.hpp"
 #include "platform/file_manager_bus.hpp"
 #include "platform/file_uri.hpp"
 #include "platform/process.hpp"
@@ -24,31 +24,41 @@ namespace qvn {
 
 namespace {
 
+ChildCommand command_for(const std::filesystem::path& program, std::vector<std::string> arguments) {
+    ChildCommand command;
+    command.program = program;
+    command.arguments = std::move(arguments);
+    return command;
+}
+
+// The opener hands the file to an application that must stay open after the opener ends.
 void open_with_xdg_open(const std::filesystem::path& target) {
     if (const auto program = find_program("xdg-open")) {
-        (void)run_and_wait(*program, {target.string()});
+        ChildCommand command = command_for(*program, {target.string()});
+        command.capture_output = false;
+        command.leaves_programs_running = true;
+        (void)run_to_end(command);
     }
+}
+
+// The folder a picker printed, when it ended well and printed one.
+std::optional<std::filesystem::path> picked_folder(const ChildCommand& picker) {
+    const auto run = run_to_end(picker);
+    if (!run || exit_code_of(*run) != 0) return std::nullopt;
+    std::string chosen = run->out;
+    while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
+    if (chosen.empty()) return std::nullopt;
+    return std::filesystem::path(chosen);
 }
 
 std::optional<std::filesystem::path> run_folder_picker(const std::filesystem::path& start) {
     std::string start_text = start.string();
     if (!start_text.empty() && start_text.back() != '/') start_text += '/';
     if (const auto zenity = find_program("zenity")) {
-        Result<ChildOutput> out = run_for_output(*zenity, {"--file-selection", "--directory", "--filename", start_text});
-        if (out && out->exit_code == 0) {
-            std::string chosen = out->standard_output;
-            while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
-            if (!chosen.empty()) return std::filesystem::path(chosen);
-        }
-        return std::nullopt;
+        return picked_folder(command_for(*zenity, {"--file-selection", "--directory", "--filename", start_text}));
     }
     if (const auto kdialog = find_program("kdialog")) {
-        Result<ChildOutput> out = run_for_output(*kdialog, {"--getexistingdirectory", start.string()});
-        if (out && out->exit_code == 0) {
-            std::string chosen = out->standard_output;
-            while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
-            if (!chosen.empty()) return std::filesystem::path(chosen);
-        }
+        return picked_folder(command_for(*kdialog, {"--getexistingdirectory", start.string()}));
     }
     return std::nullopt;
 }

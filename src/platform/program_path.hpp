@@ -4,13 +4,19 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace qvn {
 
-// The first executable file `name` in the absolute entries of `path_variable` (split at ':');
-// relative entries are skipped so the current folder never supplies a program.
+// The absolute entries of `path_variable` (split at ':'), in order; relative and empty entries are
+// left out so the current folder never supplies a program.
+std::vector<std::filesystem::path> absolute_path_folders(std::string_view path_variable);
+// The same on the process's PATH (none when it is not set).
+std::vector<std::filesystem::path> absolute_path_folders();
+
+// The first executable file `name` in the absolute entries of `path_variable`.
 std::optional<std::filesystem::path> find_program(std::string_view name, std::string_view path_variable);
-// The same on the process's PATH.
+// The same on the process's PATH, or on "/usr/bin:/bin" when it is not set.
 std::optional<std::filesystem::path> find_program(std::string_view name);
 
 }  // namespace qvn

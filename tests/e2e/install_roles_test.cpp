@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "installer/install_record.hpp"
-#include "platform/captured_run.hpp"
+#include "platform/child_run.hpp"
+#include "platform/program_path.hpp"
 #include "sandbox.hpp"
 #include "support/temp_dir.hpp"
 
@@ -33,9 +34,14 @@ unsigned mode_of(const std::filesystem::path& file) {
 }
 
 void expect_valid_entry(const std::filesystem::path& entry) {
-    const auto validated = run_captured("desktop-file-validate", {entry.string()});
-    ASSERT_TRUE(validated) << "desktop-file-validate is missing: " << validated.error();
-    EXPECT_EQ(validated->exit_code, 0) << validated->output;
+    const auto validator = find_program("desktop-file-validate");
+    ASSERT_TRUE(validator) << "desktop-file-validate is missing";
+    ChildCommand command;
+    command.program = *validator;
+    command.arguments = {entry.string()};
+    const auto validated = run_to_end(command);
+    ASSERT_TRUE(validated) << validated.error().text;
+    EXPECT_TRUE(validated->status.success()) << validated->out << validated->err;
 }
 
 TEST_F(InstallRoles, SilentInstallThenUpdateThenSilentUninstall) {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/captured_run.hpp"
+#include "platform/child_run.hpp"
+#include "platform/program_path.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn {
@@ -34,9 +35,14 @@ TEST(DesktopEntry, AHostileFolderNameGivesAValidEntryThatNamesItExactly) {
 
     test::TempDir dir{"qvn-desktop"};
     test::write_file(dir / "quorvane.desktop", entry);
-    const auto validated = run_captured("desktop-file-validate", {(dir / "quorvane.desktop").string()});
-    ASSERT_TRUE(validated) << "desktop-file-validate is missing: " << validated.error();
-    EXPECT_EQ(validated->exit_code, 0) << validated->output;
+    const auto validator = find_program("desktop-file-validate");
+    ASSERT_TRUE(validator) << "desktop-file-validate is missing";
+    ChildCommand command;
+    command.program = *validator;
+    command.arguments = {(dir / "quorvane.desktop").string()};
+    const auto validated = run_to_end(command);
+    ASSERT_TRUE(validated) << validated.error().text;
+    EXPECT_TRUE(validated->status.success()) << validated->out << validated->err;
 }
 
 }  // namespace

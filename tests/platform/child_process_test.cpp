@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
+#include <stop_token>
 #include <string>
 
 #include "platform/child_output.hpp"
 #include "platform/child_process.hpp"
+#include "platform/child_run.hpp"
+#include "support/wait_until.hpp"
 
 namespace qvn {
 namespace {
@@ -117,6 +122,76 @@ TEST(PipeLineReader, SplitsLinesAndDrains) {
     EXPECT_EQ(out.next_line(), "last");
     EXPECT_EQ(out.next_line(), std::nullopt);
     EXPECT_TRUE(child->wait());
+}
+
+TEST(RunToEnd, CollectsBothStreamsAndHowItEnded) {
+    const struct {
+        std::string script;
+        ExitStatus status;
+        int exit_code;
+        std::string out, err;
+    } cases[] = {
+        {"printf 'a b|'; echo e >&2", {false, 0}, 0, "a b|", "e\n"},
+        {"echo partial; exit 3", {false, 3}, 3, "partial\n", ""},
+        {"kill -9 $$", {true, 9}, -1, "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_to_end(shell(c.script));
+        ASSERT_TRUE(run) << c.script;
+        EXPECT_EQ(run->status, c.status) << c.script;
+        EXPECT_EQ(exit_code_of(*run), c.exit_code) << c.script;
+        EXPECT_EQ(run->out, c.out) << c.script;
+        EXPECT_EQ(run->err, c.err) << c.script;
+    }
+}
+
+TEST(RunToEnd, FailuresSayWhich) {
+    ChildCommand missing;
+    missing.program = "/nonexistent/tool";
+    const auto not_started = run_to_end(missing);
+    ASSERT_FALSE(not_started);
+    EXPECT_EQ(not_started.error().kind, ChildRunFailure::StartFailed);
+    EXPECT_EQ(not_started.error().text, "No such file or directory");
+
+    const auto late = run_to_end(shell("sleep 300"), std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error().kind, ChildRunFailure::TimedOut);
+
+    ChildCommand quiet = shell("sleep 300");
+    quiet.capture_output = false;
+    const auto late_quiet = run_to_end(quiet, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    ASSERT_FALSE(late_quiet);
+    EXPECT_EQ(late_quiet.error().kind, ChildRunFailure::TimedOut);
+
+    std::stop_source stop;
+    stop.request_stop();
+    const auto stopped = run_to_end(shell("sleep 300"), std::nullopt, stop.get_token());
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().kind, ChildRunFailure::TimedOut);
+}
+
+// Alive and not a zombie waiting for its parent.
+bool process_alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_text, name, state;
+    if (!(stat >> pid_text >> name >> state)) return false;
+    return state != "Z" && state != "X";
+}
+
+TEST(RunToEnd, WhatTheChildLeftRunningEndsWithItUnlessItMustStay) {
+    for (const bool leaves_running : {false, true}) {
+        ChildCommand command = shell("sleep 300 >/dev/null 2>&1 & echo $!");
+        command.leaves_programs_running = leaves_running;
+        const auto run = run_to_end(command);
+        ASSERT_TRUE(run);
+        const pid_t left = std::stoi(run->out);
+        if (leaves_running) {
+            EXPECT_TRUE(process_alive(left));
+            ::kill(left, SIGKILL);
+        } else {
+            EXPECT_TRUE(test::wait_until([&] { return !process_alive(left); }));
+        }
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/program_run.hpp"
+#include "platform/child_run.hpp"
 #include "platform/file_uri.hpp"
 #include "platform/program_path.hpp"
 #include "support/scoped_env.hpp"
@@ -37,15 +37,21 @@ TEST(ProgramPath, OnlyAbsoluteEntriesAreSearched) {
     EXPECT_FALSE(find_program("plain", absolute).has_value());
     EXPECT_FALSE(find_program("tool", "relative:.").has_value());
     EXPECT_FALSE(find_program("../tool", absolute).has_value());
+    EXPECT_EQ(absolute_path_folders("/a::rel:./b:/b/c:"),
+              (std::vector<std::filesystem::path>{"/a", "/b/c"}));
+    EXPECT_TRUE(absolute_path_folders("").empty());
 }
 
-TEST(ChildOutput, ArgumentsArriveWhole) {
+TEST(RunToEnd, ArgumentsArriveWhole) {
     const auto printf_program = find_program("printf", "/usr/bin:/bin");
     ASSERT_TRUE(printf_program.has_value());
-    const auto out = run_for_output(*printf_program, {"%s|", "a b", "$(echo no)", "'q'"});
+    ChildCommand command;
+    command.program = *printf_program;
+    command.arguments = {"%s|", "a b", "$(echo no)", "'q'"};
+    const auto out = run_to_end(command);
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->exit_code, 0);
-    EXPECT_EQ(out->standard_output, "a b|$(echo no)|'q'|");
+    EXPECT_EQ(exit_code_of(*out), 0);
+    EXPECT_EQ(out->out, "a b|$(echo no)|'q'|");
 }
 
 // A stand-in for xdg-open that writes each argument on a line of its own.

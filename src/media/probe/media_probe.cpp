@@ -8,6 +8,7 @@
 #include "media/tools/video_tool.hpp"
 #include "media/video_tool_errors.hpp"
 #include "model/utf8.hpp"
+#include "platform/child_run.hpp"
 
 namespace qvn {
 namespace {
@@ -53,10 +54,10 @@ Result<Json> query_video_info(const std::filesystem::path& tool, const std::stri
     for (std::string& arg : build_cookie_args(cookie_browser)) arguments.push_back(std::move(arg));
     arguments.insert(arguments.end(), {"--", link});
 
-    auto ran = run_tool_collecting(video_tool_command(tool, std::move(arguments)),
-                                   std::chrono::steady_clock::now() + limit, stop);
+    auto ran = run_to_end(video_tool_command(tool, std::move(arguments)),
+                         std::chrono::steady_clock::now() + limit, stop);
     if (!ran) {
-        if (ran.error().kind == ToolRunFailure::TimedOut) return fail(kTimedOut);
+        if (ran.error().kind == ChildRunFailure::TimedOut) return fail(kTimedOut);
         return fail(fmt::format("Couldn't run yt-dlp: {}", ran.error().text));
     }
     if (ran->status.success()) {

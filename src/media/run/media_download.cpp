@@ -17,6 +17,7 @@
 #include "media/tools/video_tool.hpp"
 #include "media/video_tool_errors.hpp"
 #include "model/utf8.hpp"
+#include "platform/child_output.hpp"
 #include "platform/whole_file.hpp"
 
 namespace qvn {

@@ -10,6 +10,7 @@
 #include "media/tools/tool_run.hpp"
 #include "media/unicode_text.hpp"
 #include "model/utf8.hpp"
+#include "platform/child_run.hpp"
 #include "platform/child_process.hpp"
 
 namespace qvn {
@@ -64,14 +65,14 @@ Result<std::filesystem::path> ensure_video_tool(Engine& engine, const MediaServi
 }
 
 void self_update_video_tool(const std::filesystem::path& tool, std::stop_token stop) {
-    (void)run_tool_collecting(video_tool_command(tool, {"-U"}, false), std::nullopt, stop);
+    (void)run_to_end(video_tool_command(tool, {"-U"}, false), std::nullopt, stop);
 }
 
 void update_video_engine(Engine& engine, const MediaServices& services, std::stop_token stop) {
     const std::string text = [&]() -> std::string {
         auto tool = ensure_video_tool(engine, services, [](std::string) {}, stop);
         if (!tool) return fmt::format("Couldn't update the video engine: {}", tool.error());
-        auto update = run_tool_collecting(video_tool_command(*tool, {"-U"}), std::nullopt, stop);
+        auto update = run_to_end(video_tool_command(*tool, {"-U"}), std::nullopt, stop);
         if (!update) {
             return fmt::format("Couldn't update the video engine: {}",
                                update.error().text.empty() ? "cancelled" : update.error().text);
@@ -88,7 +89,7 @@ void update_video_engine(Engine& engine, const MediaServices& services, std::sto
             }
             return fmt::format("Couldn't update the video engine: {}", trim_unicode_space(reason));
         }
-        auto version = run_tool_collecting(video_tool_command(*tool, {"--version"}), std::nullopt, stop);
+        auto version = run_to_end(video_tool_command(*tool, {"--version"}), std::nullopt, stop);
         if (!version) {
             return fmt::format("Couldn't update the video engine: {}",
                                version.error().text.empty() ? "cancelled" : version.error().text);
