@@ -25,6 +25,8 @@ capture_theme() {
   wait_for mapped || fail "$name: no window"
   local window
   window=$(xdotool search --name '^Quorvane$' | head -n 1)
+  # The toolkit reads the pointer (and so scrolls what is under it) only while focused.
+  xdotool windowfocus --sync "$window"
   xdotool mousemove --window "$window" 640 400
   sleep 1
   local i
