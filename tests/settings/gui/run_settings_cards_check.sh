@@ -27,8 +27,11 @@ cp "$program" "$out/install/bin/quorvane"
 
 window_id() { xdotool search --name '^Quorvane$' | head -n 1; }
 mapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsViewable"; }
-# The pointer rests on the spot for a frame before the press, so the window sees it arrive.
+# The toolkit reads the pointer only while its window has the input focus, which a bare X server
+# gives nobody; the pointer rests on the spot for a frame before the press.
+focus_window() { xdotool windowfocus --sync "$(window_id)"; }
 click_at() {
+  focus_window
   xdotool mousemove --window "$(window_id)" "$1" "$2"
   sleep 0.5
   xdotool mousedown 1
@@ -39,6 +42,7 @@ click_at() {
 scroll_page() {
   local button=5 count=$1
   if [ "$count" -lt 0 ]; then button=4; count=$((-count)); fi
+  focus_window
   xdotool mousemove --window "$(window_id)" 600 400
   xdotool click --repeat "$count" --delay 30 "$button"
 }
