@@ -30,8 +30,14 @@ void Texture::release() {
     }
 }
 
-Texture upload_texture(int width, int height, const std::uint8_t* rgba) {
-    if (width <= 0 || height <= 0 || rgba == nullptr) return {};
+namespace {
+
+// One byte per pixel reads as (1, 1, 1, byte).
+constexpr GLint kAlphaOnlySwizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+
+Texture upload_pixels(int width, int height, GLint internal_format, GLenum format, const std::uint8_t* pixels,
+                      const GLint* swizzle) {
+    if (width <= 0 || height <= 0 || pixels == nullptr) return {};
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     GLuint name = 0;
@@ -41,10 +47,21 @@ Texture upload_texture(int width, int height, const std::uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (swizzle != nullptr) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return Texture(name, width, height);
+}
+
+}  // namespace
+
+Texture upload_texture(int width, int height, const std::uint8_t* rgba) {
+    return upload_pixels(width, height, GL_RGBA8, GL_RGBA, rgba, nullptr);
+}
+
+Texture upload_alpha_texture(int width, int height, const std::uint8_t* alpha) {
+    return upload_pixels(width, height, GL_R8, GL_RED, alpha, kAlphaOnlySwizzle);
 }
 
 std::vector<std::uint8_t> unpremultiply_pixels(std::span<const std::uint8_t> premultiplied_rgba) {

@@ -38,6 +38,10 @@ private:
 // `rgba` holds width x height pixels, rows top to bottom, alpha not premultiplied.
 Texture upload_texture(int width, int height, const std::uint8_t* rgba);
 
+// `alpha` holds width x height coverage bytes. The texture reads as white with that alpha, as the
+// toolkit's RGBA font texture does, in a quarter of the memory.
+Texture upload_alpha_texture(int width, int height, const std::uint8_t* alpha);
+
 // Straight-alpha pixels from premultiplied ones (the draw lists blend straight alpha).
 std::vector<std::uint8_t> unpremultiply_pixels(std::span<const std::uint8_t> premultiplied_rgba);
 

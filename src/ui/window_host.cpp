@@ -92,6 +92,7 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
 WindowHost::~WindowHost() {
     if (window_ != nullptr) glfwMakeContextCurrent(window_);
     if (services_) services_->textures.clear();
+    font_texture_ = Texture{};
     if (context_ != nullptr) {
         ImGui::SetCurrentContext(context_);
         ImGui_ImplOpenGL3_Shutdown();
@@ -156,16 +157,22 @@ void WindowHost::begin_frame() {
     UiServices& services = *services_;
     services.repaint.begin_frame();
     ImGuiIO& io = ImGui::GetIO();
-    if (services.apply_pending_fonts(*io.Fonts)) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    if (services.apply_pending_fonts(*io.Fonts)) font_texture_ = Texture{};
     services.dark = effective_dark();
     ImGui::GetStyle() = services.dark ? services.visuals.dark : services.visuals.light;
 
-    ImGui_ImplOpenGL3_NewFrame();  // uploads the font atlas when it has no texture yet
-    // Once uploaded, the atlas's own pixels (one byte and four bytes per pixel) only hold memory;
-    // a rebuild of the fonts makes them again.
+    ImGui_ImplOpenGL3_NewFrame();  // makes the backend's objects on the first frame
+    if (!font_texture_.valid()) {
+        // The backend's own font texture takes four bytes per pixel; the glyphs need one.
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+        font_texture_ = upload_alpha_texture(width, height, pixels);
+        io.Fonts->SetTexID(font_texture_.id());
+    }
+    // Once uploaded, the atlas's own pixels only hold memory; a rebuild of the fonts makes them again.
     io.Fonts->ClearTexData();
     ImGui_ImplGlfw_NewFrame();
     // The backend measures in screen pixels; the interface is laid out in points.

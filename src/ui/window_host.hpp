@@ -13,6 +13,7 @@
 #include "platform/result.hpp"
 #include "ui/screenshot.hpp"
 #include "ui/native_window.hpp"
+#include "ui/texture.hpp"
 #include "ui/theme.hpp"
 #include "ui/ui_services.hpp"
 
@@ -89,6 +90,7 @@ private:
     ImGuiContext* context_ = nullptr;
     std::shared_ptr<void> glfw_;
     std::shared_ptr<UiServices> services_;
+    Texture font_texture_;  // the atlas, one byte per pixel; released before the window goes
     ThemeMode theme_ = ThemeMode::Automatic;
     std::function<bool()> system_prefers_dark_;
     std::optional<std::filesystem::path> screenshot_path_;
