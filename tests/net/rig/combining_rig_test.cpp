@@ -157,7 +157,9 @@ TEST_F(CombiningRig, AConnectionLeavesByItsOwnLinkOnlyWhenBoundToTheDevice) {
     EXPECT_EQ(peers("/small"), (std::set<std::string>{RigAddresses::kLinkA, RigAddresses::kLinkB}));
 }
 
-TEST_F(CombiningRig, ACombinedDownloadUsesBothLinksAndTakesLittleMoreThanHalfTheTime) {
+// How much faster two links are is the combining benchmark's business: on a loaded machine a
+// wall-clock ratio would race, so this checks only that each link carries a real share.
+TEST_F(CombiningRig, ACombinedDownloadCarriesAShareOfItsBytesOnEachLink) {
     server_->route("/big", RouteConfig{.size = kFileSize});
 
     choose({"qa0"});
@@ -174,8 +176,6 @@ TEST_F(CombiningRig, ACombinedDownloadUsesBothLinksAndTakesLittleMoreThanHalfThe
     EXPECT_GT(network_total("qb0") - b_before, kFileSize / 4);
     RecordProperty("one_link_seconds", std::to_string(one_link.count()));
     RecordProperty("both_links_seconds", std::to_string(both_links.count()));
-    EXPECT_LE(both_links.count(), 0.65 * one_link.count())
-        << "one link " << one_link.count() << " s, both " << both_links.count() << " s";
 }
 
 TEST_F(CombiningRig, SwitchingANetworkOffRestartsTheDownloadOnceAndTheFileStaysExact) {
