@@ -85,6 +85,8 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     host->env_screenshot_ = screenshot_request_from_env();
 
     ImGui_ImplGlfw_InitForOpenGL(host->window_, true);
+    // Key events pass through the tap latch on their way to the toolkit's own callback.
+    glfwSetKeyCallback(host->window_, &WindowHost::on_key);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     return host;
 }
@@ -138,6 +140,15 @@ void WindowHost::on_close_request(GLFWwindow* window) {
     host->request_repaint();
 }
 
+void WindowHost::on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    auto* host = static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+    if (host != nullptr && key != GLFW_KEY_UNKNOWN) {
+        if (action == GLFW_PRESS) host->key_taps_.on_press(key);
+        if (action == GLFW_RELEASE && !host->key_taps_.release_now(key)) return;
+    }
+    ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+}
+
 bool WindowHost::take_close_request() { return std::exchange(close_request_pending_, false); }
 
 bool WindowHost::effective_dark() const {
@@ -174,6 +185,9 @@ void WindowHost::begin_frame() {
     }
     // Once uploaded, the atlas's own pixels only hold memory; a rebuild of the fonts makes them again.
     io.Fonts->ClearTexData();
+    for (const int key : key_taps_.begin_frame()) {
+        ImGui_ImplGlfw_KeyCallback(window_, key, glfwGetKeyScancode(key), GLFW_RELEASE, 0);
+    }
     ImGui_ImplGlfw_NewFrame();
     // The backend measures in screen pixels; the interface is laid out in points.
     const float zoom = services.pixels_per_point;
@@ -223,7 +237,7 @@ void WindowHost::end_frame() {
 
 void WindowHost::wait_for_work() {
     const UiServices& services = *services_;
-    if (follow_up_frames_ > 0 || services.repaint.repaint_requested() ||
+    if (follow_up_frames_ > 0 || key_taps_.holds_releases() || services.repaint.repaint_requested() ||
         services.animations.in_progress(ImGui::GetTime()) || (env_screenshot_ && frame_count_ < env_screenshot_->frame)) {
         follow_up_frames_ = std::max(0, follow_up_frames_ - 1);
         glfwPollEvents();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/result.hpp"
+#include "ui/key_tap_latch.hpp"
 #include "ui/screenshot.hpp"
 #include "ui/native_window.hpp"
 #include "ui/texture.hpp"
@@ -82,6 +83,7 @@ private:
     void wait_for_work();
 
     static void on_close_request(GLFWwindow* window);
+    static void on_key(GLFWwindow* window, int key, int scancode, int action, int mods);
 
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<NativeWindow> native_;
@@ -98,6 +100,7 @@ private:
     int frame_count_ = 0;
     int follow_up_frames_ = 0;
     bool close_requested_ = false;
+    KeyTapLatch key_taps_;
 };
 
 }  // namespace qvn
