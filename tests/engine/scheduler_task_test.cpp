@@ -97,7 +97,8 @@ TEST_F(SchedulerTask, FailedSaveIsTriedAgainAndToldOnceThroughTheNotice) {
     }));
     EXPECT_NE(notice->find("couldn't be saved"), std::string::npos) << *notice;
     EXPECT_NE(notice->find("Is a directory"), std::string::npos) << *notice;
-    EXPECT_GT(repaints.load(), 0);
+    // The repaint is asked for after the notice is set and the lock let go.
+    EXPECT_TRUE(test::eventually([&] { return repaints > 0; }));
 
     // Nothing changes any more: only the retry can bring the download into the file.
     std::filesystem::remove(harness.folder / "state.json.tmp");
