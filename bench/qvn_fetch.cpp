@@ -13,8 +13,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/add_requests.hpp"
 #include "engine/engine.hpp"
+#include "engine/new_downloads/add_requests.hpp"
 #include "engine/task_runtime.hpp"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "engine/engine.hpp"
 #include "engine/task_runtime.hpp"
-#include "platform/desktop_services.hpp"
-#include "ui/headless_ui.hpp"
+#include "platform/desktop/desktop_services.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/main_window/main_frame.hpp"
+#include "ui/window/headless_ui.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "installer/installer_role.hpp"
 #include "installer/uninstaller.hpp"
 #include "integration/register_browser_role.hpp"
-#include "platform/process.hpp"
+#include "platform/processes/process.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "engine/scheduler_task.hpp"
+#include "engine/scheduling/scheduler_task.hpp"
 #include "engine/state_load.hpp"
 #include "engine/task_runtime.hpp"
 #include "model/data_folder.hpp"

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "engine/clock.hpp"
+#include "engine/download/network_clients.hpp"
 #include "engine/http/http_client.hpp"
 #include "engine/job.hpp"
-#include "engine/network_clients.hpp"
-#include "engine/probe_slot.hpp"
+#include "engine/new_downloads/probe_slot.hpp"
 #include "engine/rate_limiter.hpp"
 #include "engine/timing.hpp"
 #include "model/add_request.hpp"

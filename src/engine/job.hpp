@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/download_error.hpp"
+#include "engine/download/download_error.hpp"
 #include "engine/rate_limiter.hpp"
 #include "engine/task_runtime.hpp"
 #include "platform/result.hpp"

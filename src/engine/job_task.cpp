@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/download_completion.hpp"
-#include "engine/http_download.hpp"
+#include "engine/download/download_completion.hpp"
+#include "engine/download/http_download.hpp"
+#include "engine/files/part_file.hpp"
 #include "engine/operations.hpp"
-#include "engine/part_file.hpp"
 
 namespace qvn {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/finished_file.hpp"
+#include "engine/files/finished_file.hpp"
+#include "engine/files/part_file.hpp"
 #include "engine/job_task.hpp"
-#include "engine/part_file.hpp"
 #include "engine/save_outcome.hpp"
 
 namespace qvn {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "engine/link_check.hpp"
-#include "engine/probe_slot.hpp"
+#include "engine/new_downloads/link_check.hpp"
+#include "engine/new_downloads/probe_slot.hpp"
 #include "engine/task_runtime.hpp"
 #include "model/persisted.hpp"
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "model/settings_json.hpp"
-#include "model/state_json.hpp"
-#include "platform/durable_file.hpp"
-#include "platform/whole_file.hpp"
+#include "model/json/settings_json.hpp"
+#include "model/json/state_json.hpp"
+#include "platform/files/durable_file.hpp"
+#include "platform/files/whole_file.hpp"
 
 namespace qvn {
 namespace {

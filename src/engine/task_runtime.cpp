@@ -1,6 +1,6 @@
 #include "engine/task_runtime.hpp"
 
-#include "platform/thread_name.hpp"
+#include "platform/processes/thread_name.hpp"
 
 namespace qvn {
 

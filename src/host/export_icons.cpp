@@ -12,8 +12,8 @@
 #include "logo/ico.hpp"
 #include "logo/logo.hpp"
 #include "logo/png.hpp"
+#include "platform/files/whole_file.hpp"
 #include "platform/result.hpp"
-#include "platform/whole_file.hpp"
 
 namespace qvn {
 namespace {

@@ -1,6 +1,6 @@
 #include "host/memory_trimmer.hpp"
 
-#include "platform/process.hpp"
+#include "platform/processes/process.hpp"
 
 namespace qvn {
 

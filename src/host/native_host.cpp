@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string>
 
-#include "host/ipc_client.hpp"
-#include "model/json_message.hpp"
-#include "platform/process.hpp"
-#include "platform/socket.hpp"
+#include "host/ipc/ipc_client.hpp"
+#include "model/json/json_message.hpp"
+#include "platform/network/socket.hpp"
+#include "platform/processes/process.hpp"
 
 namespace qvn {
 

@@ -3,7 +3,7 @@
 // until an IPC "quit" or SIGINT/SIGTERM. A "show" request only sets the engine's flag.
 
 #include "engine/engine.hpp"
-#include "platform/termination_signals.hpp"
+#include "platform/processes/termination_signals.hpp"
 
 namespace qvn {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "model/utf8.hpp"
+#include "model/text/utf8.hpp"
 
 namespace qvn {
 

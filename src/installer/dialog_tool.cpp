@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/child_run.hpp"
 #include "platform/env_var.hpp"
-#include "platform/program_path.hpp"
+#include "platform/processes/child_run.hpp"
+#include "platform/processes/program_path.hpp"
 
 namespace qvn {
 namespace {

@@ -3,7 +3,7 @@
 #include "model/data_folder.hpp"
 #include "model/default_download_folder.hpp"
 #include "platform/env_var.hpp"
-#include "platform/user_dirs.hpp"
+#include "platform/files/user_dirs.hpp"
 
 namespace qvn {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/utf8.hpp"
-#include "platform/whole_file.hpp"
+#include "model/text/utf8.hpp"
+#include "platform/files/whole_file.hpp"
 
 namespace qvn {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "installer/run_install.hpp"
 #include "installer/setup_window/run_setup_window.hpp"
-#include "platform/process.hpp"
+#include "platform/processes/process.hpp"
 
 namespace qvn {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fmt/core.h>
 
-#include "host/stop_instance.hpp"
+#include "host/instance/stop_instance.hpp"
 #include "installer/desktop_entry.hpp"
 #include "installer/executable_copy.hpp"
 #include "installer/icon_file.hpp"
@@ -13,7 +13,7 @@
 #include "integration/file_bytes.hpp"
 #include "integration/host_registration.hpp"
 #include "model/data_folder.hpp"
-#include "platform/process.hpp"
+#include "platform/processes/process.hpp"
 #include "platform/system_error.hpp"
 
 namespace qvn {

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "host/instance_lock.hpp"
-#include "host/stop_instance.hpp"
+#include "host/instance/instance_lock.hpp"
+#include "host/instance/stop_instance.hpp"
 #include "installer/executable_copy.hpp"
 #include "installer/install_record.hpp"
-#include "platform/process.hpp"
+#include "platform/processes/process.hpp"
 
 namespace qvn {
 

@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/program_path.hpp"
+#include "platform/processes/program_path.hpp"
 #include "platform/env_var.hpp"
-#include "platform/user_dirs.hpp"
+#include "platform/files/user_dirs.hpp"
 
 namespace qvn {
 namespace {

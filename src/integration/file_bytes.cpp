@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/files/whole_file.hpp"
 #include "platform/unique_fd.hpp"
-#include "platform/whole_file.hpp"
 
 namespace qvn {
 

@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "integration/extension_ids.hpp"
-#include "model/json_write.hpp"
+#include "model/json/json_write.hpp"
 
 namespace qvn {
 

@@ -5,10 +5,10 @@
 
 #include "integration/extension_ids.hpp"
 #include "integration/file_bytes.hpp"
-#include "model/utf8.hpp"
+#include "model/text/utf8.hpp"
 #include "platform/env_var.hpp"
+#include "platform/files/user_dirs.hpp"
 #include "platform/system_error.hpp"
-#include "platform/user_dirs.hpp"
 
 namespace qvn {
 

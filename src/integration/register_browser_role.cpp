@@ -4,7 +4,7 @@
 
 #include "integration/host_registration.hpp"
 #include "model/data_folder.hpp"
-#include "platform/process.hpp"
+#include "platform/processes/process.hpp"
 
 namespace qvn {
 

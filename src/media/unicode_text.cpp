@@ -1,6 +1,6 @@
 #include "media/unicode_text.hpp"
 
-#include "model/utf8.hpp"
+#include "model/text/utf8.hpp"
 
 namespace qvn {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/json_texts.hpp"
+#include "model/json/json_texts.hpp"
 
 namespace qvn {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/json_message.hpp"
+#include "model/json/json_message.hpp"
 #include "platform/result.hpp"
 
 namespace qvn {

@@ -5,8 +5,8 @@
 
 #include "model/settings.hpp"
 #include "platform/env_var.hpp"
-#include "platform/private_folder.hpp"
-#include "platform/user_dirs.hpp"
+#include "platform/files/private_folder.hpp"
+#include "platform/files/user_dirs.hpp"
 
 namespace qvn {
 namespace {

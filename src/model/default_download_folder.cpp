@@ -1,8 +1,8 @@
 #include "model/default_download_folder.hpp"
 
 #include "platform/env_var.hpp"
-#include "platform/user_dirs.hpp"
-#include "platform/whole_file.hpp"
+#include "platform/files/user_dirs.hpp"
+#include "platform/files/whole_file.hpp"
 
 namespace qvn {
 namespace {

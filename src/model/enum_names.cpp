@@ -1,6 +1,6 @@
 #include "model/enum_names.hpp"
 
-#include "model/json_texts.hpp"
+#include "model/json/json_texts.hpp"
 
 namespace qvn {
 namespace {

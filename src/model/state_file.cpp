@@ -1,7 +1,7 @@
 #include "model/state_file.hpp"
 
-#include "model/state_json.hpp"
-#include "platform/durable_file.hpp"
+#include "model/json/state_json.hpp"
+#include "platform/files/durable_file.hpp"
 
 namespace qvn {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/download.hpp"
-#include "platform/network_adapter.hpp"
+#include "platform/network/network_adapter.hpp"
 
 namespace qvn {
 

@@ -1,7 +1,7 @@
 #include "net/adapter_survey.hpp"
 
 #include "net/usable_adapters.hpp"
-#include "platform/default_route.hpp"
+#include "platform/network/default_route.hpp"
 
 namespace qvn {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ip_address.hpp"
-#include "platform/network_adapter.hpp"
+#include "platform/network/ip_address.hpp"
+#include "platform/network/network_adapter.hpp"
 
 namespace qvn {
 

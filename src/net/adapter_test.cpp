@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/download/network_clients.hpp"
 #include "engine/http/http_connection.hpp"
 #include "engine/http/status_text.hpp"
-#include "engine/network_clients.hpp"
-#include "platform/ip_address.hpp"
+#include "platform/network/ip_address.hpp"
 
 namespace qvn {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/http/http_client.hpp"
 #include "engine/timing.hpp"
 #include "net/adapter_test_result.hpp"
-#include "platform/network_adapter.hpp"
+#include "platform/network/network_adapter.hpp"
 
 namespace qvn {
 

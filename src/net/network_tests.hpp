@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/network_clients.hpp"
+#include "engine/download/network_clients.hpp"
 #include "net/adapter_test.hpp"
 #include "net/adapter_test_result.hpp"
 

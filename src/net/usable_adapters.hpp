@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/network_adapter.hpp"
-#include "platform/network_interfaces.hpp"
+#include "platform/network/network_adapter.hpp"
+#include "platform/network/network_interfaces.hpp"
 
 namespace qvn {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/network_adapter.hpp"
+#include "platform/network/network_adapter.hpp"
 
 namespace qvn {
 

@@ -1,6 +1,6 @@
 #include "ui/status_line.hpp"
 
-#include "model/date_time_text.hpp"
+#include "model/text/date_time_text.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "model/display_text.hpp"
+#include "model/text/display_text.hpp"
 
 namespace qvn {
 namespace {

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "ui/color.hpp"
+#include "ui/painting/color.hpp"
 
 namespace qvn {
 

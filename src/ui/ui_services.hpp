@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "logo/app_icon.hpp"
-#include "ui/animation.hpp"
-#include "ui/font_set.hpp"
-#include "ui/repaint.hpp"
-#include "ui/texture.hpp"
+#include "ui/fonts/font_set.hpp"
+#include "ui/painting/texture.hpp"
 #include "ui/tiles/tile_icons.hpp"
 #include "ui/visuals.hpp"
+#include "ui/widgets/animation.hpp"
+#include "ui/window/repaint.hpp"
 
 namespace qvn {
 

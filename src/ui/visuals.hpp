@@ -7,7 +7,7 @@
 #include <string>
 
 #include "imgui.h"
-#include "ui/fonts.hpp"
+#include "ui/fonts/fonts.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

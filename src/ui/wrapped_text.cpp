@@ -1,9 +1,9 @@
 #include "ui/wrapped_text.hpp"
 
 #include "imgui.h"
-#include "ui/color.hpp"
+#include "ui/painting/color.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
+#include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
 

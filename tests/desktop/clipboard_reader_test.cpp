@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "ui/clipboard_read.hpp"
+#include "ui/clipboard/clipboard_read.hpp"
 #include "platform/x11/clipboard_reader.hpp"
 #include "support/virtual_display.hpp"
 #include "support/x_clipboard.hpp"

@@ -9,8 +9,8 @@
 #include "support/scoped_env.hpp"
 #include "support/virtual_display.hpp"
 #include "support/x_clipboard.hpp"
-#include "ui/clipboard_write.hpp"
-#include "ui/window_host.hpp"
+#include "ui/clipboard/clipboard_write.hpp"
+#include "ui/window/window_host.hpp"
 
 namespace qvn {
 namespace {

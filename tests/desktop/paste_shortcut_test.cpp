@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/paste_shortcut.hpp"
+#include "ui/clipboard/paste_shortcut.hpp"
 
 namespace qvn {
 namespace {

@@ -13,7 +13,7 @@
 #include "support/virtual_display.hpp"
 #include "support/x_clipboard.hpp"
 #include "ui/main_window/glfw_clipboard.hpp"
-#include "ui/window_host.hpp"
+#include "ui/window/window_host.hpp"
 
 namespace qvn {
 namespace {

@@ -11,7 +11,7 @@
 #include "main_window/frame_fixture.hpp"
 #include "ui/dialogs/new_download/new_download_rules.hpp"
 #include "ui/dialogs/new_download/new_download_window.hpp"
-#include "ui/input_keys.hpp"
+#include "ui/window/input_keys.hpp"
 
 namespace qvn::test {
 

@@ -11,8 +11,8 @@
 #include "support/wait_until.hpp"
 #include "ui/dialogs/new_download/new_download_rules.hpp"
 #include "ui/dialogs/new_download/new_download_window.hpp"
-#include "ui/headless_ui.hpp"
-#include "ui/input_keys.hpp"
+#include "ui/window/headless_ui.hpp"
+#include "ui/window/input_keys.hpp"
 #include "ui/main_window/main_frame.hpp"
 #include "main_window/app_fixture.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/file_names.hpp"
+#include "engine/files/file_names.hpp"
 #include "main_window/frame_fixture.hpp"
 #include "ui/dialogs/download_naming.hpp"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.hpp"
-#include "engine/file_names.hpp"
+#include "engine/files/file_names.hpp"
 
 namespace qvn {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "installer/install_record.hpp"
-#include "platform/child_run.hpp"
-#include "platform/program_path.hpp"
+#include "platform/processes/child_run.hpp"
+#include "platform/processes/program_path.hpp"
 #include "sandbox.hpp"
 #include "support/temp_dir.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/instance_lock.hpp"
+#include "host/instance/instance_lock.hpp"
 #include "host/ipc_test_client.hpp"
 #include "sandbox.hpp"
 #include "support/temp_dir.hpp"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/instance_lock.hpp"
-#include "host/ipc_client.hpp"
+#include "host/instance/instance_lock.hpp"
+#include "host/ipc/ipc_client.hpp"
 #include "support/wait_until.hpp"
 
 namespace qvn::test {

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/port_file.hpp"
+#include "host/ipc/port_file.hpp"
 #include "program_process.hpp"
 #include "support/temp_dir.hpp"
 

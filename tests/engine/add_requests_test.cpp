@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/add_requests.hpp"
+#include "engine/new_downloads/add_requests.hpp"
 #include "engine_harness.hpp"
 
 namespace qvn {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/content_headers.hpp"
+#include "engine/download/content_headers.hpp"
 
 namespace qvn {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "engine/download_error.hpp"
+#include "engine/download/download_error.hpp"
+#include "engine/download/range_request.hpp"
+#include "engine/download/request_headers.hpp"
 #include "engine/http/http_timing.hpp"
-#include "engine/range_request.hpp"
-#include "engine/request_headers.hpp"
 
 namespace qvn {
 namespace {

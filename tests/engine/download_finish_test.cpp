@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "download_fixture.hpp"
-#include "engine/download_finish.hpp"
-#include "engine/part_file.hpp"
+#include "engine/download/download_finish.hpp"
+#include "engine/files/part_file.hpp"
 
 namespace qvn::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/download/http_download.hpp"
 #include "engine/engine.hpp"
-#include "engine/http_download.hpp"
 #include "engine/operations.hpp"
 #include "engine/task_runtime.hpp"
 #include "engine_harness.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/file_names.hpp"
+#include "engine/files/file_names.hpp"
 
 namespace qvn {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/finished_file.hpp"
+#include "engine/files/finished_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "download_fixture.hpp"
-#include "engine/part_file.hpp"
+#include "engine/files/part_file.hpp"
 
 namespace qvn::test {
 namespace {

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/download/range_request.hpp"
+#include "engine/download/request_headers.hpp"
 #include "engine/http/http_client.hpp"
-#include "engine/range_request.hpp"
-#include "engine/request_headers.hpp"
 #include "platform/unique_fd.hpp"
 #include "support/http_test_server.hpp"
 

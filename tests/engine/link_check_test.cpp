@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/link_check.hpp"
+#include "engine/new_downloads/link_check.hpp"
 #include "support/http_test_server.hpp"
 
 namespace qvn {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/part_file.hpp"
+#include "engine/files/part_file.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"
 

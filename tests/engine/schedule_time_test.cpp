@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/schedule_time.hpp"
+#include "engine/scheduling/schedule_time.hpp"
 #include "local_zone.hpp"
 
 namespace qvn {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/scheduler.hpp"
+#include "engine/scheduling/scheduler.hpp"
 #include "local_zone.hpp"
 
 namespace qvn {

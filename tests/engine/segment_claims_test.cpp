@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/segment_claims.hpp"
-#include "engine/segment_plan.hpp"
+#include "engine/download/segments/segment_claims.hpp"
+#include "engine/download/segments/segment_plan.hpp"
 #include "engine_harness.hpp"
 
 namespace qvn::test {

@@ -5,7 +5,7 @@
 #include "engine/operations.hpp"
 #include "engine/state_load.hpp"
 #include "engine_harness.hpp"
-#include "model/state_json.hpp"
+#include "model/json/state_json.hpp"
 #include "platform/local_time.hpp"
 #include "support/temp_dir.hpp"
 

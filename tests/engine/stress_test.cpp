@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/add_requests.hpp"
 #include "engine/job_task.hpp"
+#include "engine/new_downloads/add_requests.hpp"
 #include "engine/operations.hpp"
 #include "engine_harness.hpp"
 

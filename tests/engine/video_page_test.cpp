@@ -1,4 +1,4 @@
-#include "engine/video_page.hpp"
+#include "engine/new_downloads/video_page.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/state_json.hpp"
+#include "model/json/state_json.hpp"
 
 namespace {
 

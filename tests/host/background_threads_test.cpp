@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "host/delayed_exit.hpp"
+#include "host/instance/delayed_exit.hpp"
 #include "host/memory_trimmer.hpp"
 #include "support/fake_clock.hpp"
 #include "support/wait_until.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/instance_control.hpp"
+#include "host/ipc/instance_control.hpp"
 
 namespace qvn::test {
 

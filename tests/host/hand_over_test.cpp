@@ -1,4 +1,4 @@
-#include "host/hand_over.hpp"
+#include "host/instance/hand_over.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/port_file.hpp"
+#include "host/ipc/port_file.hpp"
 #include "scripted_instance.hpp"
 #include "support/temp_dir.hpp"
 

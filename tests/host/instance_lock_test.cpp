@@ -1,4 +1,4 @@
-#include "host/instance_lock.hpp"
+#include "host/instance/instance_lock.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

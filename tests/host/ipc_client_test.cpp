@@ -1,4 +1,4 @@
-#include "host/ipc_client.hpp"
+#include "host/ipc/ipc_client.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "fake_instance.hpp"
-#include "host/ipc_server.hpp"
-#include "host/line_reader.hpp"
-#include "host/port_file.hpp"
-#include "host/stop_instance.hpp"
-#include "platform/socket.hpp"
+#include "host/instance/stop_instance.hpp"
+#include "host/ipc/ipc_server.hpp"
+#include "host/ipc/line_reader.hpp"
+#include "host/ipc/port_file.hpp"
+#include "platform/network/socket.hpp"
 #include "scripted_instance.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"

@@ -1,4 +1,4 @@
-#include "host/ipc_request.hpp"
+#include "host/ipc/ipc_request.hpp"
 
 #include <gtest/gtest.h>
 

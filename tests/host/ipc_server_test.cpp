@@ -1,4 +1,4 @@
-#include "host/ipc_server.hpp"
+#include "host/ipc/ipc_server.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "support/fake_clock.hpp"
 #include "fake_instance.hpp"
-#include "host/port_file.hpp"
+#include "host/ipc/port_file.hpp"
 #include "ipc_test_client.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wait_until.hpp"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "host/line_reader.hpp"
-#include "platform/socket.hpp"
+#include "host/ipc/line_reader.hpp"
+#include "platform/network/socket.hpp"
 
 namespace qvn::test {
 

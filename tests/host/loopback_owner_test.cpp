@@ -1,4 +1,4 @@
-#include "platform/loopback_owner.hpp"
+#include "platform/network/loopback_owner.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/ipc_client.hpp"
-#include "host/port_file.hpp"
-#include "platform/socket.hpp"
+#include "host/ipc/ipc_client.hpp"
+#include "host/ipc/port_file.hpp"
+#include "platform/network/socket.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn {

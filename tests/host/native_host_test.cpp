@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fake_instance.hpp"
-#include "host/ipc_server.hpp"
-#include "host/port_file.hpp"
+#include "host/ipc/ipc_server.hpp"
+#include "host/ipc/port_file.hpp"
 #include "scripted_instance.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/line_reader.hpp"
-#include "platform/socket.hpp"
+#include "host/ipc/line_reader.hpp"
+#include "platform/network/socket.hpp"
 
 namespace qvn::test {
 

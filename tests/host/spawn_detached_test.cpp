@@ -1,4 +1,4 @@
-#include "platform/process.hpp"
+#include "platform/processes/process.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/child_run.hpp"
-#include "platform/program_path.hpp"
+#include "platform/processes/child_run.hpp"
+#include "platform/processes/program_path.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/files/part_file.hpp"
 #include "engine/operations.hpp"
-#include "engine/part_file.hpp"
 #include "main_window/app_fixture.hpp"
 
 namespace qvn {

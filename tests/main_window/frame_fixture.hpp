@@ -7,8 +7,8 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "main_window/app_fixture.hpp"
-#include "ui/headless_ui.hpp"
 #include "ui/main_window/main_frame.hpp"
+#include "ui/window/headless_ui.hpp"
 
 namespace qvn::test {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ui/main_window/speed_limit_text.hpp"
+#include "ui/main_window/speed_card/speed_limit_text.hpp"
 
 namespace qvn {
 namespace {

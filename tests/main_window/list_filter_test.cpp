@@ -1,4 +1,4 @@
-#include "ui/main_window/list_filter.hpp"
+#include "ui/main_window/list/list_filter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "main_window/frame_fixture.hpp"
-#include "ui/input_keys.hpp"
+#include "ui/window/input_keys.hpp"
 
 namespace qvn {
 namespace {

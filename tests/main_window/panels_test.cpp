@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "ui/main_window/details_panel.hpp"
-#include "ui/main_window/list_view.hpp"
-#include "ui/main_window/side_panel.hpp"
-#include "ui/wheel_scroll.hpp"
+#include "ui/main_window/list/list_view.hpp"
+#include "ui/main_window/sidebar/side_panel.hpp"
+#include "ui/widgets/wheel_scroll.hpp"
 
 namespace qvn {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/file_names.hpp"
+#include "engine/files/file_names.hpp"
 #include "main_window/frame_fixture.hpp"
-#include "ui/input_keys.hpp"
 #include "ui/popups/popup_mode.hpp"
 #include "ui/popups/quick_download_popup.hpp"
+#include "ui/window/input_keys.hpp"
 
 namespace qvn {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/main_window/row_actions.hpp"
+#include "ui/main_window/list/row_actions.hpp"
 
 #include <gtest/gtest.h>
 

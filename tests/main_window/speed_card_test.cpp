@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main_window/frame_fixture.hpp"
-#include "ui/main_window/speed_dashboard.hpp"
+#include "ui/main_window/speed_card/speed_dashboard.hpp"
 
 namespace qvn {
 namespace {

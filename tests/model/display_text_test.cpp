@@ -1,4 +1,4 @@
-#include "model/display_text.hpp"
+#include "model/text/display_text.hpp"
 
 #include <gtest/gtest.h>
 

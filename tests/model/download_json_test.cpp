@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "model/download_json.hpp"
 #include "model/enum_names.hpp"
+#include "model/json/download_json.hpp"
 #include "support/scoped_env.hpp"
 
 namespace qvn {

@@ -1,4 +1,4 @@
-#include "model/json_message.hpp"
+#include "model/json/json_message.hpp"
 
 #include <gtest/gtest.h>
 

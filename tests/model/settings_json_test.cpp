@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "model/float_text.hpp"
-#include "model/settings_json.hpp"
-#include "model/state_json.hpp"
+#include "model/json/float_text.hpp"
+#include "model/json/settings_json.hpp"
+#include "model/json/state_json.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "model/json/state_json.hpp"
 #include "model/state_file.hpp"
-#include "model/state_json.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/state_json.hpp"
+#include "model/json/state_json.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "engine/download/network_clients.hpp"
 #include "engine/engine.hpp"
-#include "engine/network_clients.hpp"
 #include "engine/task_runtime.hpp"
 #include "support/temp_dir.hpp"
 

@@ -8,9 +8,9 @@
 #include <stop_token>
 #include <string>
 
-#include "platform/child_output.hpp"
-#include "platform/child_process.hpp"
-#include "platform/child_run.hpp"
+#include "platform/processes/child_output.hpp"
+#include "platform/processes/child_process.hpp"
+#include "platform/processes/child_run.hpp"
 #include "support/wait_until.hpp"
 
 namespace qvn {

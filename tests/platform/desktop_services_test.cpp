@@ -1,4 +1,4 @@
-#include "platform/desktop_services.hpp"
+#include "platform/desktop/desktop_services.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/child_run.hpp"
-#include "platform/file_uri.hpp"
-#include "platform/program_path.hpp"
+#include "platform/desktop/file_uri.hpp"
+#include "platform/processes/child_run.hpp"
+#include "platform/processes/program_path.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/positional_file.hpp"
+#include "platform/files/positional_file.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn::test {

@@ -13,14 +13,14 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "main_window/app_fixture.hpp"
-#include "ui/headless_ui.hpp"
-#include "ui/settings/about_card.hpp"
-#include "ui/settings/browser_card.hpp"
+#include "ui/settings/cards/about_card.hpp"
+#include "ui/settings/cards/browser_card.hpp"
 #include "ui/settings/browser_setup.hpp"
 #include "ui/settings/network_rows.hpp"
-#include "ui/settings/networks_card.hpp"
+#include "ui/settings/cards/networks_card.hpp"
 #include "ui/settings/settings_write_back.hpp"
-#include "ui/settings/video_audio_card.hpp"
+#include "ui/settings/cards/video_audio_card.hpp"
+#include "ui/window/headless_ui.hpp"
 
 namespace qvn {
 namespace {

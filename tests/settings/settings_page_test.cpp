@@ -11,15 +11,15 @@
 #include "main_window/frame_fixture.hpp"
 #include "settings/settings_ui_fixture.hpp"
 #include "ui/controls/value_slider.hpp"
-#include "ui/settings/appearance_card.hpp"
-#include "ui/settings/capture_card.hpp"
-#include "ui/settings/downloads_card.hpp"
+#include "ui/settings/cards/appearance_card.hpp"
+#include "ui/settings/cards/capture_card.hpp"
+#include "ui/settings/cards/downloads_card.hpp"
 #include "ui/settings/setting_row.hpp"
 #include "ui/settings/settings_page.hpp"
-#include "ui/settings/speed_card.hpp"
+#include "ui/settings/cards/speed_card.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widget_item.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "ui/headless_ui.hpp"
-#include "ui/input_keys.hpp"
 #include "ui/theme.hpp"
+#include "ui/window/headless_ui.hpp"
+#include "ui/window/input_keys.hpp"
 
 namespace qvn::test {
 

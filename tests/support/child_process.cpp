@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "platform/socket.hpp"
+#include "platform/network/socket.hpp"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop_services.hpp"
+#include "platform/desktop/desktop_services.hpp"
 
 namespace qvn::test {
 

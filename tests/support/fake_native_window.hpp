@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/native_window.hpp"
+#include "ui/window/native_window.hpp"
 
 namespace qvn::test {
 

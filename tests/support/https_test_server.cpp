@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/child_output.hpp"
+#include "platform/processes/child_output.hpp"
 
 #ifndef QVN_TEST_SUPPORT_DIR
 #error "QVN_TEST_SUPPORT_DIR must name tests/support"

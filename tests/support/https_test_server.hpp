@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/child_process.hpp"
+#include "platform/processes/child_process.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn::test {

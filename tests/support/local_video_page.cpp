@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/child_process.hpp"
+#include "platform/processes/child_process.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qvn::test {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
-#include "ui/animation.hpp"
-#include "ui/repaint.hpp"
+#include "ui/widgets/animation.hpp"
+#include "ui/window/repaint.hpp"
 
 namespace qvn {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/color.hpp"
+#include "ui/painting/color.hpp"
 
 namespace qvn {
 namespace {

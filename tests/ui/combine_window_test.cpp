@@ -7,7 +7,7 @@
 #include "support/wait_until.hpp"
 #include "ui/dialogs/combine_window.hpp"
 #include "ui/dialogs/combine_window_step.hpp"
-#include "ui/headless_ui.hpp"
+#include "ui/window/headless_ui.hpp"
 
 namespace qvn {
 namespace {

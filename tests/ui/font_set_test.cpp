@@ -5,8 +5,8 @@
 
 #include "imgui.h"
 #include "support/temp_dir.hpp"
-#include "ui/font_coverage.hpp"
-#include "ui/headless_ui.hpp"
+#include "ui/fonts/font_coverage.hpp"
+#include "ui/window/headless_ui.hpp"
 
 namespace qvn {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "support/temp_dir.hpp"
-#include "ui/embedded_fonts.hpp"
-#include "ui/fonts.hpp"
+#include "ui/fonts/embedded_fonts.hpp"
+#include "ui/fonts/fonts.hpp"
 
 namespace qvn {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "ui/glyphs.hpp"
-#include "ui/recording_painter.hpp"
+#include "ui/painting/glyphs.hpp"
+#include "ui/painting/recording_painter.hpp"
 
 namespace qvn {
 namespace {

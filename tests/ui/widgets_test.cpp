@@ -3,9 +3,9 @@
 #include <array>
 
 #include "imgui.h"
-#include "ui/headless_ui.hpp"
-#include "ui/recording_painter.hpp"
-#include "ui/widgets.hpp"
+#include "ui/painting/recording_painter.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/headless_ui.hpp"
 
 namespace qvn {
 namespace {

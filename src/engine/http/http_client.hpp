@@ -7,7 +7,7 @@
 
 #include "engine/http/http_connection.hpp"
 #include "engine/http/http_timing.hpp"
-#include "platform/bound_socket.hpp"
+#include "platform/network/bound_socket.hpp"
 
 namespace qvn {
 

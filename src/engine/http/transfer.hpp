@@ -12,7 +12,7 @@
 
 #include "engine/http/header_map.hpp"
 #include "engine/http/http_error.hpp"
-#include "platform/bound_socket.hpp"
+#include "platform/network/bound_socket.hpp"
 #include "platform/result.hpp"
 
 namespace qvn {

@@ -1,10 +1,10 @@
 #include "host/desktop/clipboard_link.hpp"
 
-#include "engine/file_names.hpp"
+#include "engine/files/file_names.hpp"
 #include "engine/http/url_parts.hpp"
-#include "engine/video_page.hpp"
+#include "engine/new_downloads/video_page.hpp"
 #include "model/categories.hpp"
-#include "model/utf8.hpp"
+#include "model/text/utf8.hpp"
 
 namespace qvn {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/clipboard_read.hpp"
+#include "ui/clipboard/clipboard_read.hpp"
 
 namespace qvn {
 

@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "engine/add_requests.hpp"
+#include "engine/new_downloads/add_requests.hpp"
 #include "host/desktop/clipboard_link.hpp"
-#include "platform/thread_name.hpp"
+#include "platform/processes/thread_name.hpp"
 #include "platform/x11/clipboard_reader.hpp"
 
 namespace qvn {

@@ -3,7 +3,7 @@
 // on change (each change redraws the window). Without a session bus the window stays light.
 
 #include "platform/dbus/color_scheme_watcher.hpp"
-#include "ui/window_host.hpp"
+#include "ui/window/window_host.hpp"
 
 namespace qvn {
 

@@ -5,7 +5,7 @@
 #include "installer/setup_window/setup_app.hpp"
 #include "installer/setup_window/setup_page.hpp"
 #include "logo/logo.hpp"
-#include "ui/window_host.hpp"
+#include "ui/window/window_host.hpp"
 
 namespace qvn {
 

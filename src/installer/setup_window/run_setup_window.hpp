@@ -2,7 +2,7 @@
 // Opens the setup window (520 x 400, fixed size, centred) and runs it until it closes.
 
 #include "installer/install_options.hpp"
-#include "ui/window_host.hpp"
+#include "ui/window/window_host.hpp"
 
 namespace qvn {
 

@@ -2,8 +2,8 @@
 
 #include "installer/dialog_tool.hpp"
 #include "installer/run_install.hpp"
-#include "model/utf8.hpp"
-#include "platform/process.hpp"
+#include "model/text/utf8.hpp"
+#include "platform/processes/process.hpp"
 
 namespace qvn {
 namespace {

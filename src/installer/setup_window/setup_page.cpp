@@ -4,11 +4,11 @@
 
 #include "imgui.h"
 #include "logo/app_icon.hpp"
-#include "ui/draw_list_painter.hpp"
-#include "ui/fonts.hpp"
+#include "ui/fonts/fonts.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widget_item.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 namespace {

@@ -7,8 +7,8 @@
 #include "media/unicode_text.hpp"
 #include "media/tools/video_tool.hpp"
 #include "media/video_tool_errors.hpp"
-#include "model/utf8.hpp"
-#include "platform/child_run.hpp"
+#include "model/text/utf8.hpp"
+#include "platform/processes/child_run.hpp"
 
 namespace qvn {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
-#include "engine/probe_slot.hpp"
+#include "engine/new_downloads/probe_slot.hpp"
 #include "media/media_services.hpp"
 #include "media/probe/quality_options.hpp"
 #include "platform/result.hpp"

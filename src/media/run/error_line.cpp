@@ -1,6 +1,6 @@
 #include "media/run/error_line.hpp"
 
-#include "model/utf8.hpp"
+#include "model/text/utf8.hpp"
 
 namespace qvn {
 

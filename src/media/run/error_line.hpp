@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/child_output.hpp"
+#include "platform/processes/child_output.hpp"
 
 namespace qvn {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/file_names.hpp"
+#include "engine/files/file_names.hpp"
 #include "engine/http/url_parts.hpp"
 #include "media/unicode_text.hpp"
 

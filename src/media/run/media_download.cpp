@@ -16,9 +16,9 @@
 #include "media/unicode_text.hpp"
 #include "media/tools/video_tool.hpp"
 #include "media/video_tool_errors.hpp"
-#include "model/utf8.hpp"
-#include "platform/child_output.hpp"
-#include "platform/whole_file.hpp"
+#include "model/text/utf8.hpp"
+#include "platform/processes/child_output.hpp"
+#include "platform/files/whole_file.hpp"
 
 namespace qvn {
 namespace {

@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "media/tools/executable_check.hpp"
-#include "platform/durable_file.hpp"
+#include "platform/files/durable_file.hpp"
 #include "platform/system_error.hpp"
 #include "platform/unique_fd.hpp"
 

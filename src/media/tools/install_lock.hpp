@@ -7,7 +7,7 @@
 #include <stop_token>
 
 #include "engine/clock.hpp"
-#include "platform/file_lock.hpp"
+#include "platform/files/file_lock.hpp"
 
 namespace qvn {
 

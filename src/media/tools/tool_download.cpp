@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/http/status_text.hpp"
-#include "platform/durable_file.hpp"
+#include "platform/files/durable_file.hpp"
 #include "platform/system_error.hpp"
 #include "platform/unique_fd.hpp"
 

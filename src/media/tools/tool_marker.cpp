@@ -1,10 +1,10 @@
 #include "media/tools/tool_marker.hpp"
 
 #include "media/unicode_text.hpp"
-#include "model/date_time_text.hpp"
-#include "model/utf8.hpp"
-#include "platform/durable_file.hpp"
-#include "platform/whole_file.hpp"
+#include "model/text/date_time_text.hpp"
+#include "model/text/utf8.hpp"
+#include "platform/files/durable_file.hpp"
+#include "platform/files/whole_file.hpp"
 
 namespace qvn {
 

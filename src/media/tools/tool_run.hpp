@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.hpp"
+#include "platform/processes/child_process.hpp"
 
 namespace qvn {
 

@@ -9,9 +9,9 @@
 #include "media/tools/tool_marker.hpp"
 #include "media/tools/tool_run.hpp"
 #include "media/unicode_text.hpp"
-#include "model/utf8.hpp"
-#include "platform/child_run.hpp"
-#include "platform/child_process.hpp"
+#include "model/text/utf8.hpp"
+#include "platform/processes/child_run.hpp"
+#include "platform/processes/child_process.hpp"
 
 namespace qvn {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/processes/thread_name.hpp"
 #include "platform/system_error.hpp"
-#include "platform/thread_name.hpp"
 
 namespace qvn {
 

@@ -4,9 +4,9 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
-#include "ui/faded_drawing.hpp"
+#include "ui/painting/faded_drawing.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
+#include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
 

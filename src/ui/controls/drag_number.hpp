@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

@@ -6,7 +6,7 @@
 
 #include "imgui.h"
 #include "ui/controls/drag_number.hpp"
-#include "ui/widget_item.hpp"
+#include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/painter.hpp"
+#include "ui/painting/painter.hpp"
 
 namespace qvn {
 

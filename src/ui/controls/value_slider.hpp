@@ -1,8 +1,8 @@
 #pragma once
 // The program's own whole-number slider: a rounded track with an accent fill and a white knob.
 
-#include "ui/color.hpp"
-#include "ui/widgets.hpp"
+#include "ui/painting/color.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

@@ -3,11 +3,11 @@
 
 #include "imgui.h"
 #include "ui/dialogs/combine_parts.hpp"
-#include "ui/draw_list_painter.hpp"
-#include "ui/faded_drawing.hpp"
+#include "ui/painting/draw_list_painter.hpp"
+#include "ui/painting/faded_drawing.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widget_item.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn::combine {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "model/settings.hpp"
 #include "net/adapter_test_result.hpp"
-#include "platform/network_adapter.hpp"
+#include "platform/network/network_adapter.hpp"
 
 namespace qvn {
 

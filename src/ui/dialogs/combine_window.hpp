@@ -14,9 +14,9 @@
 
 #include "model/settings.hpp"
 #include "net/adapter_test_result.hpp"
-#include "platform/network_adapter.hpp"
+#include "platform/network/network_adapter.hpp"
 #include "ui/dialogs/combine_texts.hpp"
-#include "ui/painter.hpp"
+#include "ui/painting/painter.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/clock.hpp"
-#include "engine/network_clients.hpp"
+#include "engine/download/network_clients.hpp"
 #include "net/network_tests.hpp"
 #include "ui/dialogs/combine_window.hpp"
 

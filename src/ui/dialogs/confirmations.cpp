@@ -8,10 +8,10 @@
 #include "imgui.h"
 #include "ui/dialogs/dialog_layout.hpp"
 #include "ui/dialogs/modal_frame.hpp"
-#include "ui/fonts.hpp"
+#include "ui/fonts/fonts.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/main_window/panel_frame.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

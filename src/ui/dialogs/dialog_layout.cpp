@@ -2,11 +2,11 @@
 
 #include "imgui.h"
 #include "imgui_stdlib.h"
-#include "ui/draw_list_painter.hpp"
-#include "ui/fonts.hpp"
+#include "ui/fonts/fonts.hpp"
 #include "ui/main_window/panel_frame.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
+#include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/font_set.hpp"
+#include "ui/fonts/font_set.hpp"
 #include "ui/theme.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/wrapped_text.hpp"
 
 namespace qvn {

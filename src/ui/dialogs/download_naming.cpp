@@ -1,6 +1,6 @@
 #include "ui/dialogs/download_naming.hpp"
 
-#include "engine/file_names.hpp"
+#include "engine/files/file_names.hpp"
 #include "model/enum_names.hpp"
 
 namespace qvn {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/desktop_services.hpp"
+#include "platform/desktop/desktop_services.hpp"
 
 namespace qvn {
 

@@ -4,8 +4,8 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
-#include "ui/draw_list_painter.hpp"
 #include "ui/main_window/panel_frame.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 
 namespace qvn {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ui/theme.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

@@ -2,9 +2,9 @@
 
 #include <mutex>
 
+#include "engine/files/part_file.hpp"
 #include "engine/job_task.hpp"
 #include "engine/operations.hpp"
-#include "engine/part_file.hpp"
 
 namespace qvn {
 

@@ -4,16 +4,16 @@
 
 #include "engine/operations.hpp"
 #include "imgui.h"
-#include "ui/paste_shortcut.hpp"
+#include "ui/clipboard/paste_shortcut.hpp"
 #include "ui/dialogs/modal_frame.hpp"
 #include "ui/dialogs/new_download/new_download_window.hpp"
-#include "ui/icon_images.hpp"
-#include "ui/input_keys.hpp"
+#include "ui/painting/icon_images.hpp"
+#include "ui/window/input_keys.hpp"
 #include "ui/main_window/frame_rules.hpp"
-#include "ui/main_window/list_filter.hpp"
+#include "ui/main_window/list/list_filter.hpp"
 #include "ui/main_window/panel_frame.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
+#include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
 

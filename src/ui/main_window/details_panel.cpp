@@ -1,6 +1,6 @@
 #include "ui/main_window/details_panel.hpp"
 
-#include "model/date_time_text.hpp"
+#include "model/text/date_time_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,17 +8,17 @@
 
 #include <fmt/format.h>
 
-#include "model/display_text.hpp"
+#include "model/text/display_text.hpp"
 #include "platform/local_time.hpp"
 #include "imgui.h"
 #include "imgui_stdlib.h"
-#include "ui/draw_list_painter.hpp"
-#include "ui/input_keys.hpp"
+#include "ui/main_window/list/row_actions.hpp"
 #include "ui/main_window/panel_frame.hpp"
-#include "ui/main_window/row_actions.hpp"
-#include "ui/main_window/speed_limit_text.hpp"
+#include "ui/main_window/speed_card/speed_limit_text.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
+#include "ui/widgets/widget_item.hpp"
+#include "ui/window/input_keys.hpp"
 
 namespace qvn {
 

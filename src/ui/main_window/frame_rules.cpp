@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "model/display_text.hpp"
-#include "ui/fonts.hpp"
-#include "ui/main_window/list_filter.hpp"
+#include "model/text/display_text.hpp"
+#include "ui/fonts/fonts.hpp"
+#include "ui/main_window/list/list_filter.hpp"
 
 namespace qvn {
 

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "engine/link_check.hpp"
-#include "engine/probe_slot.hpp"
+#include "engine/new_downloads/link_check.hpp"
+#include "engine/new_downloads/probe_slot.hpp"
 #include "integration/browser_detection.hpp"
-#include "platform/desktop_services.hpp"
-#include "ui/native_window.hpp"
+#include "platform/desktop/desktop_services.hpp"
 #include "ui/theme.hpp"
+#include "ui/window/native_window.hpp"
 
 namespace qvn {
 

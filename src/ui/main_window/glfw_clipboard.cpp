@@ -3,8 +3,8 @@
 #include <GLFW/glfw3.h>
 
 #include "imgui.h"
-#include "ui/clipboard_read.hpp"
-#include "ui/clipboard_write.hpp"
+#include "ui/clipboard/clipboard_read.hpp"
+#include "ui/clipboard/clipboard_write.hpp"
 
 namespace qvn {
 

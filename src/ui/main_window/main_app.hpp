@@ -21,7 +21,7 @@
 #include "ui/main_window/frame_snapshot.hpp"
 #include "ui/main_window/speed_card/adapter_survey.hpp"
 #include "ui/main_window/network_state.hpp"
-#include "ui/main_window/sidebar_view.hpp"
+#include "ui/main_window/sidebar/sidebar_view.hpp"
 #include "ui/main_window/toast.hpp"
 #include "ui/main_window/tray_command.hpp"
 #include "ui/popups/finish_popup.hpp"

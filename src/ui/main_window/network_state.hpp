@@ -3,4 +3,4 @@
 // network code's own types.
 
 #include "net/network_tests.hpp"
-#include "platform/network_adapter.hpp"
+#include "platform/network/network_adapter.hpp"

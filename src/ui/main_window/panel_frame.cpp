@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ui/draw_list_painter.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
+#include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
 

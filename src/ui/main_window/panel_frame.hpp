@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "ui/painter.hpp"
-#include "ui/soft_shadow.hpp"
+#include "ui/painting/painter.hpp"
+#include "ui/painting/soft_shadow.hpp"
 #include "ui/theme.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

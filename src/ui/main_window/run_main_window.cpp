@@ -1,12 +1,12 @@
 #include "ui/main_window/run_main_window.hpp"
 
 #include "engine/operations.hpp"
-#include "platform/desktop_services.hpp"
-#include "ui/fonts.hpp"
+#include "platform/desktop/desktop_services.hpp"
+#include "ui/fonts/fonts.hpp"
 #include "ui/main_window/glfw_clipboard.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/main_window/main_frame.hpp"
-#include "ui/window_host.hpp"
+#include "ui/window/window_host.hpp"
 
 namespace qvn {
 

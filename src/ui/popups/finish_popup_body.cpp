@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "imgui.h"
-#include "model/display_text.hpp"
+#include "model/text/display_text.hpp"
 #include "ui/dialogs/dialog_layout.hpp"
-#include "ui/draw_list_painter.hpp"
-#include "ui/fonts.hpp"
+#include "ui/fonts/fonts.hpp"
 #include "ui/main_window/panel_frame.hpp"
-#include "ui/widgets.hpp"
+#include "ui/painting/draw_list_painter.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

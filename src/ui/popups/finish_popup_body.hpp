@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/painter.hpp"
+#include "ui/painting/painter.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

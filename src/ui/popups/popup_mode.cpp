@@ -6,12 +6,12 @@
 #include "engine/operations.hpp"
 #include "imgui.h"
 #include "ui/dialogs/new_download/new_download_window.hpp"
-#include "ui/input_keys.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/main_window/panel_frame.hpp"
 #include "ui/popups/finish_popup_body.hpp"
 #include "ui/popups/quick_download_body.hpp"
 #include "ui/ui_services.hpp"
+#include "ui/window/input_keys.hpp"
 
 namespace qvn {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "imgui.h"
-#include "model/display_text.hpp"
+#include "model/text/display_text.hpp"
 #include "ui/dialogs/dialog_layout.hpp"
-#include "ui/fonts.hpp"
+#include "ui/fonts/fonts.hpp"
 #include "ui/main_window/panel_frame.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/file_names.hpp"
-#include "engine/video_page.hpp"
+#include "engine/files/file_names.hpp"
+#include "engine/new_downloads/video_page.hpp"
 #include "model/categories.hpp"
 #include "ui/dialogs/download_naming.hpp"
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/add_requests.hpp"
 #include "engine/engine.hpp"
-#include "engine/link_check.hpp"
-#include "engine/probe_slot.hpp"
+#include "engine/new_downloads/add_requests.hpp"
+#include "engine/new_downloads/link_check.hpp"
+#include "engine/new_downloads/probe_slot.hpp"
 #include "ui/dialogs/folder_choice.hpp"
 
 namespace qvn {

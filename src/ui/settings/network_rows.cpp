@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/display_text.hpp"
+#include "model/text/display_text.hpp"
 #include "ui/dialogs/combine_texts.hpp"
 
 namespace qvn {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/settings.hpp"
-#include "platform/network_adapter.hpp"
+#include "platform/network/network_adapter.hpp"
 
 namespace qvn {
 

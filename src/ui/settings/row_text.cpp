@@ -1,9 +1,9 @@
 #include "ui/settings/row_text.hpp"
 
 #include "imgui.h"
-#include "ui/draw_list_painter.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
+#include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
 

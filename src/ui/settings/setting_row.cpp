@@ -5,10 +5,10 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
-#include "ui/draw_list_painter.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widget_item.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widget_item.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/painter.hpp"
+#include "ui/painting/painter.hpp"
 #include "ui/theme.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

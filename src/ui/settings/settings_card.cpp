@@ -4,9 +4,9 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
-#include "ui/draw_list_painter.hpp"
-#include "ui/fonts.hpp"
+#include "ui/fonts/fonts.hpp"
 #include "ui/main_window/panel_frame.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 #include "ui/settings/content_width.hpp"
 
 namespace qvn {

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "imgui.h"
-#include "ui/settings/about_card.hpp"
-#include "ui/settings/appearance_card.hpp"
-#include "ui/settings/browser_card.hpp"
-#include "ui/settings/capture_card.hpp"
+#include "ui/settings/cards/about_card.hpp"
+#include "ui/settings/cards/appearance_card.hpp"
+#include "ui/settings/cards/browser_card.hpp"
+#include "ui/settings/cards/capture_card.hpp"
 #include "ui/settings/content_width.hpp"
-#include "ui/settings/downloads_card.hpp"
-#include "ui/settings/networks_card.hpp"
-#include "ui/settings/schedule_card.hpp"
+#include "ui/settings/cards/downloads_card.hpp"
+#include "ui/settings/cards/networks_card.hpp"
+#include "ui/settings/cards/schedule_card.hpp"
 #include "ui/settings/settings_card.hpp"
-#include "ui/settings/speed_card.hpp"
-#include "ui/settings/video_audio_card.hpp"
+#include "ui/settings/cards/speed_card.hpp"
+#include "ui/settings/cards/video_audio_card.hpp"
 
 namespace qvn {
 

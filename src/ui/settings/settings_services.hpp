@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/network_clients.hpp"
+#include "engine/download/network_clients.hpp"
 #include "integration/browser_detection.hpp"
 #include "ui/settings/browser_setup.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/json_reader.hpp"
-#include "model/settings_json.hpp"
+#include "model/json/json_reader.hpp"
+#include "model/json/settings_json.hpp"
 
 namespace qvn {
 

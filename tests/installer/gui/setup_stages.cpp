@@ -12,7 +12,7 @@
 #include "installer/setup_window/setup_app.hpp"
 #include "installer/setup_window/setup_page.hpp"
 #include "installer/setup_window/run_setup_window.hpp"
-#include "ui/window_host.hpp"
+#include "ui/window/window_host.hpp"
 
 namespace qvn {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "support/x_clipboard.hpp"
 #include "support/x_windows.hpp"
-#include "ui/png_file.hpp"
+#include "ui/window/png_file.hpp"
 
 namespace {
 

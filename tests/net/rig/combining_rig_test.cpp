@@ -5,9 +5,9 @@
 #include <chrono>
 #include <set>
 
-#include "engine/add_requests.hpp"
 #include "engine/engine.hpp"
 #include "engine/http/http_connection.hpp"
+#include "engine/new_downloads/add_requests.hpp"
 #include "engine/operations.hpp"
 #include "engine/task_runtime.hpp"
 #include "net/network_tests.hpp"

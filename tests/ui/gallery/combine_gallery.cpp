@@ -14,7 +14,7 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "ui/dialogs/combine_window.hpp"
-#include "ui/draw_list_painter.hpp"
+#include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
 
 namespace qvn {

@@ -11,12 +11,12 @@
 
 #include "gallery_capture.hpp"
 #include "imgui.h"
-#include "ui/draw_list_painter.hpp"
-#include "ui/glyphs.hpp"
+#include "ui/painting/draw_list_painter.hpp"
+#include "ui/painting/glyphs.hpp"
 #include "ui/status_line.hpp"
 #include "ui/tiles/tile_icons.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 namespace {

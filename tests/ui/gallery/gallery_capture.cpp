@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ui/window_host.hpp"
+#include "ui/window/window_host.hpp"
 
 namespace qvn {
 

@@ -9,7 +9,7 @@
 #include <GLFW/glfw3.h>
 #include <X11/Xlib.h>
 
-#include "ui/window_host.hpp"
+#include "ui/window/window_host.hpp"
 
 extern "C" {
 Display* glfwGetX11Display(void);

@@ -10,8 +10,8 @@
 #include "ui/controls/value_slider.hpp"
 #include "ui/dialogs/dialog_layout.hpp"
 #include "ui/main_window/panel_frame.hpp"
-#include "ui/widget_item.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widget_item.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

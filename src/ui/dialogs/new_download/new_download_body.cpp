@@ -4,15 +4,15 @@
 
 #include "imgui.h"
 #include "imgui_stdlib.h"
+#include "ui/clipboard/paste_shortcut.hpp"
 #include "ui/dialogs/dialog_layout.hpp"
 #include "ui/dialogs/new_download/file_section.hpp"
 #include "ui/dialogs/new_download/video_section.hpp"
-#include "ui/faded_drawing.hpp"
-#include "ui/input_keys.hpp"
 #include "ui/main_window/panel_frame.hpp"
-#include "ui/paste_shortcut.hpp"
+#include "ui/painting/faded_drawing.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/input_keys.hpp"
 
 namespace qvn {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/link_check.hpp"
-#include "engine/probe_slot.hpp"
+#include "engine/new_downloads/link_check.hpp"
+#include "engine/new_downloads/probe_slot.hpp"
 #include "integration/browser_detection.hpp"
 #include "model/video_info.hpp"
 #include "ui/dialogs/folder_choice.hpp"

@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/file_names.hpp"
-#include "engine/video_page.hpp"
+#include "engine/files/file_names.hpp"
+#include "engine/new_downloads/video_page.hpp"
 #include "model/categories.hpp"
-#include "model/display_text.hpp"
 #include "model/enum_names.hpp"
+#include "model/text/display_text.hpp"
 #include "ui/dialogs/download_naming.hpp"
 
 namespace qvn {

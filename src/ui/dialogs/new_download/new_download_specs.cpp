@@ -1,6 +1,6 @@
 #include "ui/dialogs/new_download/new_download_specs.hpp"
 
-#include "engine/video_page.hpp"
+#include "engine/new_downloads/video_page.hpp"
 #include "ui/dialogs/download_naming.hpp"
 
 namespace qvn {

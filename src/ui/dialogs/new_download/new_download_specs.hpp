@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/add_requests.hpp"
+#include "engine/new_downloads/add_requests.hpp"
 #include "ui/dialogs/new_download/new_download_dialog.hpp"
 
 namespace qvn {

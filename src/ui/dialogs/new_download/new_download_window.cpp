@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/file_names.hpp"
+#include "engine/files/file_names.hpp"
 #include "engine/operations.hpp"
 #include "model/categories.hpp"
 #include "ui/dialogs/download_naming.hpp"

@@ -7,12 +7,12 @@
 
 #include "engine/job_task.hpp"
 #include "imgui.h"
-#include "model/display_text.hpp"
+#include "model/text/display_text.hpp"
 #include "ui/dialogs/dialog_layout.hpp"
-#include "ui/draw_list_painter.hpp"
 #include "ui/main_window/panel_frame.hpp"
-#include "ui/spinner.hpp"
-#include "ui/widgets.hpp"
+#include "ui/painting/draw_list_painter.hpp"
+#include "ui/widgets/spinner.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace qvn {
 

@@ -13,7 +13,7 @@
 #include "model/download.hpp"
 #include "model/settings.hpp"
 #include "ui/main_window/speed_card/adapter_survey.hpp"
-#include "ui/painter.hpp"
+#include "ui/painting/painter.hpp"
 
 namespace qvn {
 

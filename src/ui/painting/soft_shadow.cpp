@@ -1,0 +1,32 @@
+#include "ui/painting/soft_shadow.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qvn {
+
+void paint_soft_shadow(Painter& painter, Vec2 min, Vec2 max, float corner_radius, const ShadowSpec& shadow) {
+    if (shadow.color.a == 0) return;
+    const Vec2 grow{shadow.spread, shadow.spread};
+    const Vec2 core_min = min + shadow.offset - grow;
+    const Vec2 core_max = max + shadow.offset + grow;
+    // A few rings fade the edge out over the blur distance; more rings would not look smoother
+    // at these sizes but would cost more triangles per panel.
+    const int rings = shadow.blur <= 0.0f ? 1 : std::clamp(static_cast<int>(shadow.blur / 3.0f), 3, 8);
+    const float total_alpha = static_cast<float>(shadow.color.a);
+    for (int i = rings; i >= 1; --i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rings);  // 1 = outermost
+        const float reach = shadow.blur * 0.5f * t;
+        const long ring_alpha = std::max(1L, std::lround(total_alpha / static_cast<float>(rings)));
+        // The colour is premultiplied: its channels scale with the ring's share of the alpha.
+        const float share = static_cast<float>(ring_alpha) / total_alpha;
+        const Rgba ring{static_cast<std::uint8_t>(std::lround(shadow.color.r * share)),
+                        static_cast<std::uint8_t>(std::lround(shadow.color.g * share)),
+                        static_cast<std::uint8_t>(std::lround(shadow.color.b * share)),
+                        static_cast<std::uint8_t>(ring_alpha)};
+        const Vec2 out{reach, reach};
+        painter.fill_rect(core_min - out, core_max + out, corner_radius + reach, ring);
+    }
+}
+
+}  // namespace qvn

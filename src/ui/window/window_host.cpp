@@ -1,0 +1,272 @@
+#include "ui/window/window_host.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include <cfloat>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+#include "imgui.h"
+#include "backends/imgui_impl_glfw.h"
+#include "backends/imgui_impl_opengl3.h"
+#include "ui/window/glfw_native_window.hpp"
+
+namespace qvn {
+namespace {
+
+// GLFW is one library per process: initialised by the first window host, ended with the last.
+std::shared_ptr<void> acquire_glfw() {
+    static std::mutex mutex;
+    static std::weak_ptr<void> shared;
+    std::lock_guard lock(mutex);
+    if (auto alive = shared.lock()) return alive;
+    if (glfwInit() != GLFW_TRUE) return nullptr;
+    std::shared_ptr<void> library(reinterpret_cast<void*>(1), [](void*) { glfwTerminate(); });
+    shared = library;
+    return library;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& options) {
+    std::unique_ptr<WindowHost> host(new WindowHost());
+    host->glfw_ = acquire_glfw();
+    if (!host->glfw_) return fail("Cannot open a window: no display");
+
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
+    if (!options.window_class.empty()) {
+        glfwWindowHintString(GLFW_X11_CLASS_NAME, options.window_class.c_str());
+        glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.window_class.c_str());
+    }
+    host->window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    glfwDefaultWindowHints();
+    if (host->window_ == nullptr) return fail("Cannot open a window");
+    if (options.icon_size > 0 &&
+        options.icon_rgba.size() == static_cast<std::size_t>(options.icon_size) * options.icon_size * 4) {
+        GLFWimage icon{options.icon_size, options.icon_size, const_cast<unsigned char*>(options.icon_rgba.data())};
+        glfwSetWindowIcon(host->window_, 1, &icon);
+    }
+    if (options.centered) {
+        int x = 0, y = 0, width = 0, height = 0;
+        if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+            glfwGetMonitorWorkarea(monitor, &x, &y, &width, &height);
+            glfwSetWindowPos(host->window_, x + (width - options.width) / 2, y + (height - options.height) / 2);
+        }
+    }
+    if (options.min_width > 0 || options.min_height > 0) {
+        glfwSetWindowSizeLimits(host->window_, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    }
+    host->native_ = std::make_unique<GlfwNativeWindow>(host->window_);
+    host->hold_close_requests_ = options.hold_close_requests;
+    glfwSetWindowUserPointer(host->window_, host.get());
+    glfwSetWindowCloseCallback(host->window_, &WindowHost::on_close_request);
+    glfwMakeContextCurrent(host->window_);
+    glfwSwapInterval(0);
+
+    IMGUI_CHECKVERSION();
+    host->context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(host->context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing is stored through the toolkit
+    io.LogFilename = nullptr;
+
+    host->services_ = std::make_shared<UiServices>([] { glfwPostEmptyEvent(); });
+    attach_ui_services(*host->services_);
+    apply_visuals(host->services_->visuals);
+    host->services_->replace_fonts(build_font_definitions(false));
+    host->services_->apply_pending_fonts(*io.Fonts);
+    host->env_screenshot_ = screenshot_request_from_env();
+
+    ImGui_ImplGlfw_InitForOpenGL(host->window_, true);
+    // Key events pass through the tap latch on their way to the toolkit's own callback.
+    glfwSetKeyCallback(host->window_, &WindowHost::on_key);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    return host;
+}
+
+WindowHost::~WindowHost() {
+    if (window_ != nullptr) glfwMakeContextCurrent(window_);
+    if (services_) services_->textures.clear();
+    font_texture_ = Texture{};
+    if (context_ != nullptr) {
+        ImGui::SetCurrentContext(context_);
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplGlfw_Shutdown();
+        ImGui::DestroyContext(context_);
+    }
+    if (window_ != nullptr) glfwDestroyWindow(window_);
+}
+
+void WindowHost::set_theme_preference(ThemeMode mode) {
+    theme_ = mode;
+    request_repaint();
+}
+
+void WindowHost::set_system_theme_source(std::function<bool()> system_prefers_dark) {
+    system_prefers_dark_ = std::move(system_prefers_dark);
+}
+
+void WindowHost::set_zoom(float factor) {
+    services_->set_zoom(factor);
+    request_repaint();
+}
+
+void WindowHost::request_repaint() { services_->repaint.request_repaint(); }
+
+std::function<void()> WindowHost::repaint_callback() {
+    std::weak_ptr<UiServices> weak = services_;
+    return [weak] {
+        if (auto services = weak.lock()) services->repaint.request_repaint();
+    };
+}
+
+void WindowHost::request_screenshot(std::filesystem::path path) { screenshot_path_ = std::move(path); }
+
+void WindowHost::request_close() { close_requested_ = true; }
+
+void WindowHost::on_close_request(GLFWwindow* window) {
+    auto* host = static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+    if (host == nullptr || !host->hold_close_requests_) return;
+    // The frame decides: hide, ask, or let it through with request_close.
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    host->close_request_pending_ = true;
+    host->request_repaint();
+}
+
+void WindowHost::on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    auto* host = static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+    if (host != nullptr && key != GLFW_KEY_UNKNOWN) {
+        if (action == GLFW_PRESS) host->key_taps_.on_press(key);
+        if (action == GLFW_RELEASE && !host->key_taps_.release_now(key)) return;
+    }
+    ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+}
+
+bool WindowHost::take_close_request() { return std::exchange(close_request_pending_, false); }
+
+bool WindowHost::effective_dark() const {
+    switch (theme_) {
+        case ThemeMode::Light:
+            return false;
+        case ThemeMode::Dark:
+            return true;
+        case ThemeMode::Automatic:
+            break;
+    }
+    return system_prefers_dark_ ? system_prefers_dark_() : false;
+}
+
+void WindowHost::begin_frame() {
+    ImGui::SetCurrentContext(context_);
+    UiServices& services = *services_;
+    services.repaint.begin_frame();
+    ImGuiIO& io = ImGui::GetIO();
+    if (services.apply_pending_fonts(*io.Fonts)) font_texture_ = Texture{};
+    services.dark = effective_dark();
+    ImGui::GetStyle() = services.dark ? services.visuals.dark : services.visuals.light;
+
+    ImGui_ImplOpenGL3_NewFrame();  // makes the backend's objects on the first frame
+    if (!font_texture_.valid()) {
+        // The backend's own font texture takes four bytes per pixel; the glyphs need one.
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+        font_texture_ = upload_alpha_texture(width, height, pixels);
+        io.Fonts->SetTexID(font_texture_.id());
+    }
+    // Once uploaded, the atlas's own pixels only hold memory; a rebuild of the fonts makes them again.
+    io.Fonts->ClearTexData();
+    for (const int key : key_taps_.begin_frame()) {
+        ImGui_ImplGlfw_KeyCallback(window_, key, glfwGetKeyScancode(key), GLFW_RELEASE, 0);
+    }
+    ImGui_ImplGlfw_NewFrame();
+    // The backend measures in screen pixels; the interface is laid out in points.
+    const float zoom = services.pixels_per_point;
+    int fb_width = 0;
+    int fb_height = 0;
+    glfwGetFramebufferSize(window_, &fb_width, &fb_height);
+    io.DisplaySize = ImVec2(io.DisplaySize.x / zoom, io.DisplaySize.y / zoom);
+    if (io.DisplaySize.x > 0.0f && io.DisplaySize.y > 0.0f) {
+        io.DisplayFramebufferScale = ImVec2(static_cast<float>(fb_width) / io.DisplaySize.x,
+                                            static_cast<float>(fb_height) / io.DisplaySize.y);
+    }
+    if (io.MousePos.x != -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
+    io.FontGlobalScale = 1.0f / zoom;
+    ImGui::NewFrame();
+}
+
+void WindowHost::end_frame() {
+    // Stock widgets show the pointing hand like the program's own.
+    if (ImGui::IsAnyItemHovered() && ImGui::GetMouseCursor() == ImGuiMouseCursor_Arrow) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+    ImGui::Render();
+    int fb_width = 0;
+    int fb_height = 0;
+    glfwGetFramebufferSize(window_, &fb_width, &fb_height);
+    glViewport(0, 0, fb_width, fb_height);
+    const ImVec4 clear = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    ++frame_count_;
+    if (env_screenshot_ && frame_count_ == env_screenshot_->frame) {
+        if (auto saved = save_framebuffer_png(env_screenshot_->path, fb_width, fb_height); !saved) {
+            std::fprintf(stderr, "%s\n", saved.error().c_str());
+        }
+        close_requested_ = true;
+    }
+    if (screenshot_path_) {
+        if (auto saved = save_framebuffer_png(*screenshot_path_, fb_width, fb_height); !saved) {
+            std::fprintf(stderr, "%s\n", saved.error().c_str());
+        }
+        screenshot_path_.reset();
+    }
+    glfwSwapBuffers(window_);
+}
+
+void WindowHost::wait_for_work() {
+    const UiServices& services = *services_;
+    if (follow_up_frames_ > 0 || key_taps_.holds_releases() || services.repaint.repaint_requested() ||
+        services.animations.in_progress(ImGui::GetTime()) || (env_screenshot_ && frame_count_ < env_screenshot_->frame)) {
+        follow_up_frames_ = std::max(0, follow_up_frames_ - 1);
+        glfwPollEvents();
+        return;
+    }
+    if (const auto deadline = services.repaint.deadline()) {
+        const auto left = *deadline - RepaintScheduler::Clock::now();
+        if (left > RepaintScheduler::Clock::duration::zero()) {
+            glfwWaitEventsTimeout(std::chrono::duration<double>(left).count());
+        } else {
+            glfwPollEvents();
+        }
+    } else {
+        glfwWaitEvents();
+    }
+    // Input changes hover and layout one frame late in an immediate-mode interface.
+    follow_up_frames_ = 1;
+}
+
+void WindowHost::run(const std::function<void()>& frame) {
+    glfwMakeContextCurrent(window_);
+    close_requested_ = false;
+    while (!close_requested_ && glfwWindowShouldClose(window_) == GLFW_FALSE) {
+        begin_frame();
+        frame();
+        end_frame();
+        if (close_requested_) break;
+        wait_for_work();
+    }
+}
+
+}  // namespace qvn

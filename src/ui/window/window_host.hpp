@@ -1,0 +1,106 @@
+#pragma once
+// A native window with a GUI context that draws only when needed: on input, on a repaint
+// request from any thread, or at the earliest "repaint after" asked during a frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/result.hpp"
+#include "ui/key_tap_latch.hpp"
+#include "ui/window/screenshot.hpp"
+#include "ui/window/native_window.hpp"
+#include "ui/painting/texture.hpp"
+#include "ui/theme.hpp"
+#include "ui/ui_services.hpp"
+
+struct GLFWwindow;
+struct ImGuiContext;
+
+namespace qvn {
+
+struct WindowOptions {
+    std::string title;
+    int width = 1080;   // points
+    int height = 720;
+    int min_width = 0;
+    int min_height = 0;
+    bool visible = true;
+    bool resizable = true;      // a fixed-size window also has no maximise button
+    bool centered = false;      // on the primary monitor's work area
+    int icon_size = 0;          // icon_rgba holds icon_size x icon_size RGBA pixels
+    std::vector<std::uint8_t> icon_rgba{};
+    // X11 WM_CLASS (instance and class name); empty leaves GLFW's default.
+    std::string window_class{};
+    // Close requests (close button, Alt+F4, a window manager's close) are held for the frame to
+    // decide (take_close_request) instead of ending the loop.
+    bool hold_close_requests = false;
+};
+
+class WindowHost {
+public:
+    static Result<std::unique_ptr<WindowHost>> create(const WindowOptions& options);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    UiServices& services() { return *services_; }
+    bool dark() const { return services_->dark; }
+    GLFWwindow* native_window() const { return window_; }
+    NativeWindow& window() { return *native_; }
+
+    // A close request of the user held back since the last call (with hold_close_requests).
+    bool take_close_request();
+    // The input frames drawn so far.
+    int frame_count() const { return frame_count_; }
+
+    // The theme preference; Automatic follows `system_prefers_dark` (light when unset).
+    void set_theme_preference(ThemeMode mode);
+    void set_system_theme_source(std::function<bool()> system_prefers_dark);
+    // Pixels per point; the window keeps its size in pixels.
+    void set_zoom(float factor);
+    // Thread-safe: wakes the loop for a frame.
+    void request_repaint();
+    // A callable for other threads (the engine's repaint callback); valid while the host lives.
+    std::function<void()> repaint_callback();
+    // Saves the framebuffer of the next drawn frame as PNG.
+    void request_screenshot(std::filesystem::path path);
+    // Ends the loop after the current frame (the close that goes through).
+    void request_close();
+
+    // Runs the loop until the window is closed; `frame` builds the interface of each frame.
+    void run(const std::function<void()>& frame);
+
+private:
+    WindowHost() = default;
+    bool effective_dark() const;
+    void begin_frame();
+    void end_frame();
+    void wait_for_work();
+
+    static void on_close_request(GLFWwindow* window);
+    static void on_key(GLFWwindow* window, int key, int scancode, int action, int mods);
+
+    GLFWwindow* window_ = nullptr;
+    std::unique_ptr<NativeWindow> native_;
+    bool hold_close_requests_ = false;
+    bool close_request_pending_ = false;
+    ImGuiContext* context_ = nullptr;
+    std::shared_ptr<void> glfw_;
+    std::shared_ptr<UiServices> services_;
+    Texture font_texture_;  // the atlas, one byte per pixel; released before the window goes
+    ThemeMode theme_ = ThemeMode::Automatic;
+    std::function<bool()> system_prefers_dark_;
+    std::optional<std::filesystem::path> screenshot_path_;
+    std::optional<ScreenshotRequest> env_screenshot_;
+    int frame_count_ = 0;
+    int follow_up_frames_ = 0;
+    bool close_requested_ = false;
+    KeyTapLatch key_taps_;
+};
+
+}  // namespace qvn
