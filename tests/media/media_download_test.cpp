@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <chrono>
+#include <exception>
 #include <future>
 #include <thread>
 
@@ -32,7 +34,12 @@ Result<void> run(MediaFixture& f, std::uint64_t id, const JobShared& job = {}, s
 bool process_gone(pid_t pid) {
     if (::kill(pid, 0) != 0) return true;
     // A zombie waiting for its new parent counts as ended.
-    const std::string stat = test::read_file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    try {
+        stat = test::read_file("/proc/" + std::to_string(pid) + "/stat");
+    } catch (const std::exception&) {
+        return true;  // it went away between the two looks
+    }
     const auto close = stat.rfind(')');
     return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z';
 }

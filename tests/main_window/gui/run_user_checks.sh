@@ -120,7 +120,8 @@ sleep 1
 "$xtool" shot "$out/silent-clipboard-paste.png"
 "$xtool" close Quorvane
 expect_end silent "$program_pid"
-kill "$holder_pid"
+# Only while it still runs: once waited for, its pid may belong to another test's process.
+if jobs -pr | grep -qx "$holder_pid"; then kill "$holder_pid"; fi
 wait "$holder_pid" 2>/dev/null || true
 
 echo "4. A seeded list: screenshots, then closing while downloading asks and keeps downloading"
