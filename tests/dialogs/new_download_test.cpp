@@ -1,5 +1,5 @@
 #include "ui/dialogs/new_download/new_download_window.hpp"
-#include "ui/dialogs/new_download/new_download_specs.hpp"
+#include "ui/dialogs/new_download/added_downloads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(NewDownload, SpecsPerLinkKind) {
         outcome.links = link_lines(c.links);
         outcome.start = true;
         if (c.choice) outcome.choice = QualityOption{*c.choice, std::nullopt, "label"};
-        const std::vector<DownloadSpec> specs = new_download_specs(dialog, outcome);
+        const std::vector<DownloadSpec> specs = downloads_to_add(dialog, outcome);
         ASSERT_EQ(specs.size(), c.names.size());
         for (std::size_t i = 0; i < specs.size(); ++i) {
             EXPECT_EQ(specs[i].file_name, c.names[i]);

@@ -8,7 +8,7 @@
 #include "ui/dialogs/download_naming.hpp"
 #include "ui/dialogs/modal_frame.hpp"
 #include "ui/dialogs/new_download/new_download_body.hpp"
-#include "ui/dialogs/new_download/new_download_specs.hpp"
+#include "ui/dialogs/new_download/added_downloads.hpp"
 #include "ui/main_window/main_app.hpp"
 #include "ui/ui_services.hpp"
 
@@ -66,7 +66,7 @@ void apply_new_download_outcome(MainApp& app, NewDownloadOutcome& outcome, Stead
     if (!app.new_download) return;
     NewDownloadDialog& dialog = *app.new_download;
     if (outcome.start) {
-        for (DownloadSpec& spec : new_download_specs(dialog, outcome)) add_download(app.engine, *app.runtime, std::move(spec));
+        for (DownloadSpec& spec : downloads_to_add(dialog, outcome)) add_download(app.engine, *app.runtime, std::move(spec));
         if (!*outcome.start) app.toast = Toast{fmt::format("Added {} to the queue", outcome.links.size()), now};
         outcome.close = true;
     }

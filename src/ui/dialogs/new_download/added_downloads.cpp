@@ -1,4 +1,4 @@
-#include "ui/dialogs/new_download/new_download_specs.hpp"
+#include "ui/dialogs/new_download/added_downloads.hpp"
 
 #include "engine/new_downloads/video_page.hpp"
 #include "ui/dialogs/download_naming.hpp"
@@ -39,7 +39,7 @@ DownloadSpec spec_for_link(const NewDownloadDialog& dialog, const NewDownloadOut
 
 }  // namespace
 
-std::vector<DownloadSpec> new_download_specs(const NewDownloadDialog& dialog, const NewDownloadOutcome& outcome) {
+std::vector<DownloadSpec> downloads_to_add(const NewDownloadDialog& dialog, const NewDownloadOutcome& outcome) {
     std::vector<DownloadSpec> specs;
     for (const std::string& link : outcome.links) specs.push_back(spec_for_link(dialog, outcome, link));
     return specs;

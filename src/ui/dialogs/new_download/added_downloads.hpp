@@ -10,6 +10,6 @@ namespace qvn {
 
 // A picked quality makes a video or audio download; a video page without one (in a batch) the
 // best-quality video; any other link a plain download. Names given by the user are made safe first.
-std::vector<DownloadSpec> new_download_specs(const NewDownloadDialog& dialog, const NewDownloadOutcome& outcome);
+std::vector<DownloadSpec> downloads_to_add(const NewDownloadDialog& dialog, const NewDownloadOutcome& outcome);
 
 }  // namespace qvn
