@@ -77,12 +77,18 @@ std::string make_ipc_token() {
 }
 
 EngineHandles create_engine(EngineOptions options) {
+    const std::filesystem::path data_dir = options.data_dir ? *options.data_dir : resolve_data_folder();
+    options.data_dir = data_dir;
+    return create_engine(std::move(options), read_state_file(data_dir));
+}
+
+EngineHandles create_engine(EngineOptions options, StateFileRead state_read) {
     std::filesystem::path data_dir = options.data_dir ? *options.data_dir : resolve_data_folder();
     (void)create_data_folder(data_dir);  // a failure shows later as saves that fail silently
 
     const WallTime now =
         options.wall_clock ? options.wall_clock() : std::chrono::system_clock::now();
-    LoadedState loaded = load_state(data_dir, now);
+    LoadedState loaded = accept_state_file(std::move(state_read), data_dir, now);
     repair_loaded_state(loaded.persisted);
 
     const bool start_scheduler = options.start_scheduler;

@@ -158,6 +158,11 @@ struct EngineHandles {
 // Finds the data folder, loads and repairs the state, builds the runtime and starts the scheduler.
 EngineHandles create_engine(EngineOptions options = {});
 
+// The same with the state file already read from options.data_dir, for a start that reads it
+// beside other work.
+struct StateFileRead;
+EngineHandles create_engine(EngineOptions options, StateFileRead state_read);
+
 // 32 lower-case hexadecimal digits, new and unpredictable at every call.
 std::string make_ipc_token();
 

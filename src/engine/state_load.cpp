@@ -39,16 +39,27 @@ LoadedState set_aside(const std::filesystem::path& file, const std::string& reas
 
 }  // namespace
 
-LoadedState load_state(const std::filesystem::path& data_dir, WallTime now) {
-    const std::filesystem::path file = data_dir / "state.json";
-    auto bytes = read_file_contents(file);
+StateFileRead read_state_file(const std::filesystem::path& data_dir) {
+    StateFileRead read;
+    auto bytes = read_file_contents(data_dir / "state.json");
     if (!bytes) {
-        if (bytes.error().not_found) return LoadedState{default_state(), std::nullopt, true};
-        return set_aside(file, bytes.error().message, now);
+        read.missing = bytes.error().not_found;
+        read.failure = bytes.error().message;
+        return read;
     }
     auto parsed = read_state_json(*bytes);
-    if (!parsed) return set_aside(file, parsed.error(), now);
-    return LoadedState{std::move(*parsed), std::nullopt, true};
+    if (!parsed) {
+        read.failure = parsed.error();
+        return read;
+    }
+    read.persisted = std::move(*parsed);
+    return read;
+}
+
+LoadedState accept_state_file(StateFileRead read, const std::filesystem::path& data_dir, WallTime now) {
+    if (read.persisted) return LoadedState{std::move(*read.persisted), std::nullopt, true};
+    if (read.missing) return LoadedState{default_state(), std::nullopt, true};
+    return set_aside(data_dir / "state.json", read.failure, now);
 }
 
 void repair_loaded_state(Persisted& state) {

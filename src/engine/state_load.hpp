@@ -19,8 +19,18 @@ struct LoadedState {
     bool saving_allowed = true;
 };
 
-// Reads data_dir/state.json. `now` dates the name of a set-aside copy.
-LoadedState load_state(const std::filesystem::path& data_dir, WallTime now);
+// What reading data_dir/state.json found, before anything is done about a damaged file. Reading
+// changes nothing on disk, so it may run beside other start-up work.
+struct StateFileRead {
+    std::optional<Persisted> persisted;  // the file, read and understood
+    bool missing = false;                // no file yet: a first start
+    std::string failure;                 // why the file could not be used, otherwise
+};
+StateFileRead read_state_file(const std::filesystem::path& data_dir);
+
+// Turns a reading into the state to start with, setting a damaged file aside. `now` dates the name
+// of the set-aside copy.
+LoadedState accept_state_file(StateFileRead read, const std::filesystem::path& data_dir, WallTime now);
 
 // Downloads that were running when the last run ended wait in the queue again, and the next id
 // lies above every id in the list.

@@ -1,9 +1,10 @@
 #include "host/download_manager_role.hpp"
 
 #include <cstdio>
+#include <filesystem>
+#include <future>
 #include <mutex>
 #include <thread>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/new_downloads/add_requests.hpp"
 #include "engine/engine.hpp"
+#include "engine/state_load.hpp"
 #include "engine/operations.hpp"
 #include "engine/task_runtime.hpp"
 #include "host/desktop/app_tray.hpp"
@@ -104,6 +106,11 @@ int run_download_manager(std::span<const std::string> arguments) {
         return 1;
     }
 
+    // A long list takes a while to read, as does a window on a software renderer: the list is read
+    // beside the window's start. Reading changes nothing, so a start without a display loses nothing.
+    std::future<StateFileRead> list_read =
+        std::async(std::launch::async, [data_folder] { return read_state_file(data_folder); });
+
     // The window first: without a display nothing else starts.
     std::unique_ptr<WindowHost> window;
     if (!windowless_for_tests()) {
@@ -120,7 +127,7 @@ int run_download_manager(std::span<const std::string> arguments) {
     options.list_adapters = list_usable_adapters;
     auto media = std::make_shared<MediaServices>();
     install_media_seams(options, media);
-    EngineHandles handles = create_engine(std::move(options));
+    EngineHandles handles = create_engine(std::move(options), list_read.get());
     media->attach_runtime(handles.runtime);
     EngineInstanceControl control(handles.engine, handles.runtime);
 

@@ -19,12 +19,12 @@ void put_u32_be(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
 }
 
-std::vector<std::uint8_t> zlib_compress(const std::vector<std::uint8_t>& raw) {
+std::vector<std::uint8_t> zlib_compress(const std::vector<std::uint8_t>& raw, int level) {
     uLongf length = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(length);
     // The only failures are out of memory or a too small buffer; compressBound rules out the
     // second, and the first is what std::bad_alloc reports elsewhere.
-    if (compress2(packed.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) {
+    if (compress2(packed.data(), &length, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK) {
         throw std::bad_alloc();
     }
     packed.resize(length);
@@ -43,7 +43,7 @@ void write_png_chunk(std::vector<std::uint8_t>& out, const std::array<char, 4>& 
     put_u32_be(out, static_cast<std::uint32_t>(crc));
 }
 
-std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std::uint8_t> rgba) {
+std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std::uint8_t> rgba, int zlib_level) {
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
     const std::size_t stride = w * 4;
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std:
         const auto line = rgba.subspan(row * stride, stride);
         raw.insert(raw.end(), line.begin(), line.end());
     }
-    const std::vector<std::uint8_t> packed = zlib_compress(raw);
+    const std::vector<std::uint8_t> packed = zlib_compress(raw, zlib_level);
 
     std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
     std::vector<std::uint8_t> header;

@@ -14,9 +14,9 @@ void write_png_chunk(std::vector<std::uint8_t>& out, const std::array<char, 4>& 
                      std::span<const std::uint8_t> data);
 
 // An 8-bit RGBA image (straight alpha, rows from the top, 4 x width bytes a row) as PNG file
-// bytes: no filter, zlib level 9, exactly one IDAT chunk. `rgba` must hold width x height x 4
-// bytes; width and height must be at least 1.
-std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std::uint8_t> rgba);
+// bytes: no filter, exactly one IDAT chunk. `rgba` must hold width x height x 4 bytes; width and
+// height must be at least 1. `zlib_level` runs from 1 (fastest) to 9 (smallest).
+std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std::uint8_t> rgba, int zlib_level = 9);
 
 // The logo (see render_logo) at size N >= 1 in the given variant as PNG file bytes.
 std::vector<std::uint8_t> encode_logo_png(int size, int variant);

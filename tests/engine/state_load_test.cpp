@@ -103,6 +103,21 @@ TEST_F(StateLoad, WhenTheSetAsideFailsNothingIsSavedForTheRunAndTheNoticeSaysSo)
     EXPECT_EQ(test::read_file(state_file()), "{broken");
 }
 
+// The list is read ahead while the window opens; a start that then finds no display must leave a
+// damaged file where it is, so the next start still shows the notice.
+TEST_F(StateLoad, ReadingAheadChangesNothingUntilTheEngineAcceptsTheReading) {
+    test::write_file(state_file(), "{broken");
+    StateFileRead reading = read_state_file(folder.path());
+    EXPECT_FALSE(reading.persisted);
+    EXPECT_FALSE(reading.missing);
+    EXPECT_EQ(test::read_file(state_file()), "{broken");
+    EXPECT_FALSE(fs::exists(bad_copy()));
+
+    EngineHandles handles = create_engine(options(), std::move(reading));
+    EXPECT_NE(notice(handles).find("A copy was saved as " + bad_copy().string()), std::string::npos);
+    EXPECT_EQ(test::read_file(bad_copy()), "{broken");
+}
+
 TEST_F(StateLoad, RepairRequeuesInterruptedDownloadsAndKeepsOtherStatuses) {
     Persisted stored;
     stored.downloads = {record(1, Status::Connecting, 10), record(2, Status::Downloading, 20),

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include "imgui.h"
@@ -16,24 +18,66 @@
 namespace qvn {
 namespace {
 
+// What GLFW said about its last failure, for the message that reports it.
+std::string glfw_failure() {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    return description != nullptr ? description : "";
+}
+
 // GLFW is one library per process: initialised by the first window host, ended with the last.
-std::shared_ptr<void> acquire_glfw() {
+Result<std::shared_ptr<void>> acquire_glfw() {
     static std::mutex mutex;
     static std::weak_ptr<void> shared;
     std::lock_guard lock(mutex);
     if (auto alive = shared.lock()) return alive;
-    if (glfwInit() != GLFW_TRUE) return nullptr;
+    if (glfwInit() != GLFW_TRUE) {
+        const std::string why = glfw_failure();
+        return fail(why.empty() ? "Cannot open a window: no display" : "Cannot open a window: no display (" + why + ")");
+    }
     std::shared_ptr<void> library(reinterpret_cast<void*>(1), [](void*) { glfwTerminate(); });
     shared = library;
     return library;
+}
+
+// The renderer makes its own font texture, four bytes a pixel from a copy of the whole atlas (16 MB
+// at the usual size), together with its other objects; the program draws the glyphs from a texture
+// of one byte a pixel instead (see begin_frame). Shown a one-pixel atlas while it makes them, the
+// renderer spends nothing on a texture that would be thrown away at once.
+void make_renderer_objects_without_font_texture(ImFontAtlas& atlas) {
+    unsigned int white_pixel = 0xFFFFFFFFu;
+    const int width = std::exchange(atlas.TexWidth, 1);
+    const int height = std::exchange(atlas.TexHeight, 1);
+    unsigned int* rgba = std::exchange(atlas.TexPixelsRGBA32, &white_pixel);
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    atlas.TexWidth = width;
+    atlas.TexHeight = height;
+    atlas.TexPixelsRGBA32 = rgba;
 }
 
 }  // namespace
 
 Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& options) {
     std::unique_ptr<WindowHost> host(new WindowHost());
-    host->glfw_ = acquire_glfw();
-    if (!host->glfw_) return fail("Cannot open a window: no display");
+    Result<std::shared_ptr<void>> glfw = acquire_glfw();
+    if (!glfw) return fail(glfw.error());
+    host->glfw_ = std::move(*glfw);
+
+    // The toolkit's context and fonts need no window, and rasterising the fonts and making the
+    // window with its GL context are the two slowest steps of a start: the fonts are built on a
+    // thread of their own meanwhile. Nothing else touches the toolkit until the thread is joined.
+    IMGUI_CHECKVERSION();
+    host->context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(host->context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing is stored through the toolkit
+    io.LogFilename = nullptr;
+    host->services_ = std::make_shared<UiServices>([] { glfwPostEmptyEvent(); });
+    attach_ui_services(*host->services_);
+    apply_visuals(host->services_->visuals);
+    host->services_->replace_fonts(build_font_definitions(false));
+    std::jthread font_build([&services = *host->services_, &atlas = *io.Fonts] { services.apply_pending_fonts(atlas); });
 
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -47,7 +91,8 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     }
     host->window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     glfwDefaultWindowHints();
-    if (host->window_ == nullptr) return fail("Cannot open a window");
+    font_build.join();
+    if (host->window_ == nullptr) return fail("Cannot open a window: " + glfw_failure());
     if (options.icon_size > 0 &&
         options.icon_rgba.size() == static_cast<std::size_t>(options.icon_size) * options.icon_size * 4) {
         GLFWimage icon{options.icon_size, options.icon_size, const_cast<unsigned char*>(options.icon_rgba.data())};
@@ -69,25 +114,14 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     glfwSetWindowCloseCallback(host->window_, &WindowHost::on_close_request);
     glfwMakeContextCurrent(host->window_);
     glfwSwapInterval(0);
-
-    IMGUI_CHECKVERSION();
-    host->context_ = ImGui::CreateContext();
-    ImGui::SetCurrentContext(host->context_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // nothing is stored through the toolkit
-    io.LogFilename = nullptr;
-
-    host->services_ = std::make_shared<UiServices>([] { glfwPostEmptyEvent(); });
-    attach_ui_services(*host->services_);
-    apply_visuals(host->services_->visuals);
-    host->services_->replace_fonts(build_font_definitions(false));
-    host->services_->apply_pending_fonts(*io.Fonts);
     host->env_screenshot_ = screenshot_request_from_env();
 
     ImGui_ImplGlfw_InitForOpenGL(host->window_, true);
     // Key events pass through the tap latch on their way to the toolkit's own callback.
     glfwSetKeyCallback(host->window_, &WindowHost::on_key);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    make_renderer_objects_without_font_texture(*io.Fonts);
+    host->renderer_ready_ = true;
     return host;
 }
 
@@ -97,8 +131,10 @@ WindowHost::~WindowHost() {
     font_texture_ = Texture{};
     if (context_ != nullptr) {
         ImGui::SetCurrentContext(context_);
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplGlfw_Shutdown();
+        if (renderer_ready_) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplGlfw_Shutdown();
+        }
         ImGui::DestroyContext(context_);
     }
     if (window_ != nullptr) glfwDestroyWindow(window_);
@@ -174,8 +210,7 @@ void WindowHost::begin_frame() {
 
     ImGui_ImplOpenGL3_NewFrame();  // makes the backend's objects on the first frame
     if (!font_texture_.valid()) {
-        // The backend's own font texture takes four bytes per pixel; the glyphs need one.
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        // The glyphs need one byte a pixel, not the renderer's four.
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;

@@ -90,6 +90,7 @@ private:
     bool hold_close_requests_ = false;
     bool close_request_pending_ = false;
     ImGuiContext* context_ = nullptr;
+    bool renderer_ready_ = false;  // the toolkit's GLFW and GL backends are set up
     std::shared_ptr<void> glfw_;
     std::shared_ptr<UiServices> services_;
     Texture font_texture_;  // the atlas, one byte per pixel; released before the window goes

@@ -11,7 +11,7 @@ fifo_dir=$(mktemp -d)
 # Only a server still running: once it has ended its pid may belong to another test's process.
 trap 'for p in $(jobs -pr); do kill "$p" 2>/dev/null || true; done; rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fifo_dir/display" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -screen 0 1280x900x24 -nolisten tcp 3>"$fifo_dir/display" 2>/dev/null &
 xvfb_pid=$!
 read -r display <"$fifo_dir/display"
 DISPLAY=":$display" "$@"

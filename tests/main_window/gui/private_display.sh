@@ -39,6 +39,6 @@ wait_for() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
 wait_for test -s "$out/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$out/display")"

@@ -246,7 +246,8 @@ void show_strip(const Palette& palette, const Download& d, UiActions& actions) {
         ImGui::SetTooltip("Pause");
     }
     paint_glyph(painter, c, 14.0f, GlyphKind::Pause, pause.hovered ? palette.text : palette.text_secondary);
-    if (pause.clicked) actions.push_back(action::Pause{d.id});
+    // Built in place: GCC 12 at -O3 takes the move of an action holding a path for a read of an unset one.
+    if (pause.clicked) actions.emplace_back(std::in_place_type<action::Pause>, d.id);
     ImGui::Dummy(ImVec2(0.0f, 8.0f - ImGui::GetStyle().ItemSpacing.y));
 }
 
