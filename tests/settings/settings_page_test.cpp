@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -135,27 +137,23 @@ TEST_F(DownloadsCardTest, ChangeAsksForThePickerAtTheCurrentFolderAndAChosenFold
         button_width = pill_button_size("Change\xe2\x80\xa6", false, 28.0f).x;
         show();
     });
+    std::vector<std::string> picker_starts;
+    std::shared_ptr<FolderChoice> picker_slot;
+    fixture.app.settings_services.pick_folder = [&](const std::string& start, const std::shared_ptr<FolderChoice>& into) {
+        picker_starts.push_back(start);
+        picker_slot = into;
+    };
     ui.click({kDisplayWidth - button_width / 2.0f, row_center(0)}, [&] { show(); });
-    ASSERT_TRUE(fixture.app.settings_folder_request);
-    EXPECT_EQ(*fixture.app.settings_folder_request, "/srv/media/incoming");
+    EXPECT_EQ(picker_starts, std::vector<std::string>{"/srv/media/incoming"});
 
-    // Nothing chosen yet (or the picker was cancelled): the folder stays.
+    // Nothing chosen yet (or the picker was cancelled): the folder stays, and nothing asks again.
     ui.frame([&] { show(); });
     EXPECT_EQ(settings.download_dir, "/srv/media/incoming");
-    fixture.app.settings_folder_choice->store("/home/me/Videos");
+    EXPECT_EQ(picker_starts.size(), 1u);
+    ASSERT_TRUE(picker_slot);
+    picker_slot->store("/home/me/Videos");
     ui.frame([&] { show(); });
     EXPECT_EQ(settings.download_dir, "/home/me/Videos");
-}
-
-TEST(SettingsView, TheFrameStartsTheRequestedPickerOnceWithoutWaiting) {
-    test::FrameFixture f;
-    f.app.view = SidebarView::Settings;
-    f.app.settings_folder_request = std::string();  // an empty folder: the picker's own default place
-    f.frame();
-    f.frame();
-    ASSERT_EQ(f.desktop.calls.size(), 1u);
-    EXPECT_EQ(f.desktop.calls[0], "pick ");
-    EXPECT_FALSE(f.app.settings_folder_request);
 }
 
 TEST(SettingsView, DrawingThePageAloneChangesNothing) {

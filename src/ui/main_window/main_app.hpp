@@ -95,9 +95,7 @@ struct MainApp {
     // The speed-limit field of the details panel while the user types into it.
     std::optional<std::string> speed_limit_edit;
 
-    // The Settings page's "Change…" asks for the folder picker at this start folder; the frame
-    // starts it after drawing, and the chosen folder reaches the page in a later frame.
-    std::optional<std::string> settings_folder_request;
+    // The folder the Settings page's picker chose, for a later frame of the page.
     std::shared_ptr<FolderChoice> settings_folder_choice = std::make_shared<FolderChoice>();
 };
 

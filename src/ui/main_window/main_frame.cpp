@@ -146,13 +146,6 @@ void show_combine_window(MainApp& app, const Palette& palette, SteadyTime now) {
                              app.engine, *app.runtime, palette, ScreenRect{{0.0f, 0.0f}, {display.x, display.y}}, now);
 }
 
-// The Settings page's folder picker, started once per click; the window never waits for it.
-void start_settings_folder_picker(MainApp& app, FrameServices& services) {
-    if (!app.settings_folder_request) return;
-    pick_folder_into(services.desktop, *app.settings_folder_request, app.settings_folder_choice);
-    app.settings_folder_request.reset();
-}
-
 // The window's own background, under every panel.
 void paint_window_background(const Palette& palette) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -198,7 +191,6 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
 
     UiActions actions;
     show_panels(app, palette, snapshot, counts, now, actions);                   // steps 22-24
-    start_settings_folder_picker(app, services);
     show_combine_window(app, palette, now);                                      // step 25
     show_new_download_window(app, palette, services);                            // step 26
     show_delete_confirmation(app, palette, snapshot.downloads);                 // step 27

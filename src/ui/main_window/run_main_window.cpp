@@ -16,6 +16,9 @@ namespace {
 void connect_settings_services(SettingsServices& settings, FrameServices& frame, const MainWindowStart& start) {
     settings.now = frame.now;
     if (start.update_video_engine) settings.update_video_engine = start.update_video_engine;
+    settings.pick_folder = [&frame](const std::string& start, const std::shared_ptr<FolderChoice>& into) {
+        pick_folder_into(frame.desktop, start, into);
+    };
     settings.open_folder = [&frame](const std::filesystem::path& folder) { frame.desktop.open_folder(folder); };
     settings.browser_setup.start_program = [&frame](const std::filesystem::path& program,
                                                     const std::vector<std::string>& arguments) {

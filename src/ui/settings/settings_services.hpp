@@ -1,15 +1,18 @@
 #pragma once
-// What the Video & Audio, Networks, Browser and About cards reach outside the page: the clock,
-// the video tool update, the adapter list, the browsers, the desktop and the clipboard. The window
+// What the Settings page's cards reach outside the page: the clock, the video tool update, the
+// adapter list, the browsers, the desktop and the clipboard. The window
 // run installs real ones; tests install fakes.
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/download/network_clients.hpp"
 #include "integration/browser_detection.hpp"
+#include "ui/dialogs/folder_choice.hpp"
 #include "ui/settings/browser_setup.hpp"
 
 namespace qvn {
@@ -20,6 +23,9 @@ struct SettingsServices {
     std::function<void()> update_video_engine = [] {};
     AdapterLister list_adapters;  // none: the machine's usable adapters
     std::function<std::vector<InstalledBrowser>()> detect_browsers;  // none: the installed browsers
+    // Opens the desktop's folder picker at `start` without waiting; a chosen folder lands in `into`.
+    std::function<void(const std::string& start, const std::shared_ptr<FolderChoice>& into)> pick_folder =
+        [](const std::string&, const std::shared_ptr<FolderChoice>&) {};
     // Opens a folder in the desktop's file manager, without waiting.
     std::function<void(const std::filesystem::path& folder)> open_folder = [](const std::filesystem::path&) {};
     BrowserSetupSteps browser_setup = default_browser_setup_steps();

@@ -56,7 +56,7 @@ void folder_row(const Palette& palette, Settings& settings, MainApp& app) {
         constexpr const char* kChange = "Change\xe2\x80\xa6";
         const Response change = controls.add(pill_button_size(kChange, false, 28.0f),
                                              [&] { return show_pill_button(palette, kChange, false, 28.0f); });
-        if (change.clicked) app.settings_folder_request = settings.download_dir.string();
+        if (change.clicked) app.settings_services.pick_folder(settings.download_dir.string(), app.settings_folder_choice);
         const float box_width = std::max(controls.remaining_width() * kFolderBoxShare, kFolderBoxMinWidth);
         controls.add({box_width, kFolderBoxHeight}, [&] {
             ScopedContentWidth box(box_width);
