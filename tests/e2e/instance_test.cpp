@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "host/instance/instance_lock.hpp"
 #include "host/ipc_test_client.hpp"
@@ -86,6 +87,7 @@ struct EndingCase {
     Ending ending;
     bool client_never_reads = false;  // a local client floods the instance and reads no reply
 };
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 
 class OrderlyEnd : public testing::TestWithParam<EndingCase> {
 protected:

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "engine/download/content_headers.hpp"
@@ -9,6 +10,7 @@ struct DispositionCase {
     std::optional<std::string> value;
     std::optional<std::string> expected;
 };
+void PrintTo(const DispositionCase& c, std::ostream* out) { *out << testing::PrintToString(c.value); }
 
 class ParseContentDisposition : public testing::TestWithParam<DispositionCase> {};
 
@@ -40,6 +42,7 @@ struct RangeCase {
     std::optional<std::string> value;
     std::optional<ContentRange> expected;
 };
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << testing::PrintToString(c.value); }
 
 class ParseContentRange : public testing::TestWithParam<RangeCase> {};
 
@@ -65,6 +68,7 @@ struct ContradictionCase {
     const char* value;
     bool contradicts;
 };
+void PrintTo(const ContradictionCase& c, std::ostream* out) { *out << c.value; }
 
 class ContentRangeContradiction : public testing::TestWithParam<ContradictionCase> {};
 

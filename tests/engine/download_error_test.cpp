@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 
 #include "engine/download/download_error.hpp"
 #include "engine/download/range_request.hpp"
@@ -18,6 +19,7 @@ struct StatusCase {
     bool retryable;
     bool soft;
 };
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << "HTTP " << c.status; }
 
 class DescribeStatus : public testing::TestWithParam<StatusCase> {};
 
@@ -53,6 +55,7 @@ struct NetworkCase {
     HttpError error;
     DownloadError expected;
 };
+void PrintTo(const NetworkCase& c, std::ostream* out) { *out << c.error.text; }
 
 class DescribeNetworkError : public testing::TestWithParam<NetworkCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 // The last step of a plain-file download: the move into place happens only when every planned byte
 // arrived.
 
@@ -16,6 +17,7 @@ struct FinishCase {
     std::uint64_t downloaded;
     bool completes;
 };
+void PrintTo(const FinishCase& c, std::ostream* out) { *out << c.name; }
 
 class FinishTest : public DownloadFixture, public ::testing::WithParamInterface<FinishCase> {};
 

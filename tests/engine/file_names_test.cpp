@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 #include "engine/files/file_names.hpp"
 
@@ -11,6 +12,7 @@ struct NameCase {
     std::string input;
     std::string expected;
 };
+void PrintTo(const NameCase& c, std::ostream* out) { *out << testing::PrintToString(c.input); }
 
 class SanitizeFileName : public testing::TestWithParam<NameCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <ostream>
 
 #include "download_fixture.hpp"
 #include "engine/files/part_file.hpp"
@@ -22,6 +23,7 @@ struct TransferCase {
     std::uint8_t connections;
     bool resumable;
 };
+void PrintTo(const TransferCase& c, std::ostream* out) { *out << c.name; }
 
 class TransferTest : public DownloadFixture, public ::testing::WithParamInterface<TransferCase> {};
 
@@ -131,6 +133,7 @@ struct WrongProbeRange {
     const char* name;
     void (*change)(RouteConfig&);
 };
+void PrintTo(const WrongProbeRange& c, std::ostream* out) { *out << c.name; }
 
 class WrongProbeRangeTest : public DownloadFixture, public ::testing::WithParamInterface<WrongProbeRange> {};
 
@@ -179,6 +182,7 @@ struct VersionCase {
     bool ignores_if_range;
     bool changing;  // every answer is another version of the same size
 };
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
 
 class FileVersionTest : public DownloadFixture, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -304,6 +308,7 @@ struct RefusedResume {
     const char* message;
     std::size_t requests;  // one try, plus five retries when retryable
 };
+void PrintTo(const RefusedResume& c, std::ostream* out) { *out << c.name; }
 
 class RefusedResumeTest : public ResumeTest, public ::testing::WithParamInterface<RefusedResume> {};
 

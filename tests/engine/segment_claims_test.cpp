@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "engine/download/segments/segment_claims.hpp"
 #include "engine/download/segments/segment_plan.hpp"
@@ -16,6 +17,7 @@ struct PlanCase {
     std::uint8_t connections;
     std::vector<Segment> expected;
 };
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.size << " bytes over " << int{c.connections} << " connections"; }
 
 class PlanTest : public ::testing::TestWithParam<PlanCase> {};
 
@@ -83,6 +85,7 @@ struct SplitCase {
     bool resumable;
     bool splits;
 };
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.remaining << " bytes left" << (c.resumable ? "" : ", not resumable"); }
 
 class SplitThresholdTest : public ClaimTest, public ::testing::WithParamInterface<SplitCase> {};
 

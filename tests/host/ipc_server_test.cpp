@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "support/fake_clock.hpp"
 #include "fake_instance.hpp"
@@ -147,6 +148,7 @@ struct FullSlotsCase {
     bool grace_passed;
     bool newcomer_served;
 };
+void PrintTo(const FullSlotsCase& c, std::ostream* out) { *out << c.name; }
 
 class IpcServerFullSlots : public IpcServerTest, public testing::WithParamInterface<FullSlotsCase> {};
 
@@ -210,6 +212,7 @@ struct DelayedExitCase {
     std::optional<IpcEndpoint> replaced_by;  // another instance's file written before the quit
     std::optional<std::string> port_file_at_end;  // nothing: no file when the process ends
 };
+void PrintTo(const DelayedExitCase& c, std::ostream* out) { *out << c.name; }
 
 class IpcServerDelayedExit : public IpcServerTest, public testing::WithParamInterface<DelayedExitCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "net/adapter_speed.hpp"
@@ -22,6 +23,7 @@ struct SpeedCase {
     std::optional<NetworkAdapter> adapter;
     double expected;
 };
+void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.what; }
 
 class AdapterSpeed : public ::testing::TestWithParam<SpeedCase> {};
 

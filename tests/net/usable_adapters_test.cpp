@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "net/usable_adapters.hpp"
@@ -27,6 +28,7 @@ struct SelectionCase {
     std::vector<InterfaceAddress> candidates;
     Listed expected;
 };
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.what; }
 
 class UsableAdapters : public ::testing::TestWithParam<SelectionCase> {};
 

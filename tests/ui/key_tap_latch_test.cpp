@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 namespace qvn {
 namespace {
@@ -21,6 +22,7 @@ struct TapCase {
     std::vector<std::vector<int>> expected;
     bool holds_at_end = false;
 };
+void PrintTo(const TapCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::vector<int>> run(KeyTapLatch& latch, const std::vector<Step>& steps) {
     std::vector<std::vector<int>> seen;
