@@ -208,7 +208,7 @@ void WindowHost::begin_frame() {
     services.dark = effective_dark();
     ImGui::GetStyle() = services.dark ? services.visuals.dark : services.visuals.light;
 
-    ImGui_ImplOpenGL3_NewFrame();  // makes the backend's objects on the first frame
+    ImGui_ImplOpenGL3_NewFrame();
     if (!font_texture_.valid()) {
         // The glyphs need one byte a pixel, not the renderer's four.
         unsigned char* pixels = nullptr;
