@@ -18,7 +18,7 @@
 #include "logo/app_icon.hpp"
 #include "platform/desktop/folder_picker.hpp"
 #include "platform/result.hpp"
-#include "ui/main_window/toast.hpp"
+#include "ui/app/toast.hpp"
 
 namespace qvn {
 

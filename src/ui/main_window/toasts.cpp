@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "imgui.h"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/list/row_actions.hpp"
-#include "ui/main_window/panel_frame.hpp"
 #include "ui/widgets/toast_plate.hpp"
 
 namespace qvn {
