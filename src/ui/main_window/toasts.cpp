@@ -1,5 +1,7 @@
 #include "ui/main_window/toasts.hpp"
 
+#include <algorithm>
+#include <cfloat>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -10,6 +12,7 @@
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/painting/soft_shadow.hpp"
 #include "ui/ui_services.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -40,6 +43,24 @@ void watch_status_changes(MainApp& app, std::span<const Download> downloads, con
     }
 }
 
+ToastLayout toast_layout(Vec2 display, FontRef font, std::string_view text) {
+    ToastLayout layout;
+    // The plate keeps the distance it has from the top from the side edges too.
+    const float widest_plate = std::max(kToastMarginX * 2.0f + 1.0f, display.x - 2.0f * kToastTop);
+    layout.wrap_width = widest_plate - 2.0f * kToastMarginX;
+    const ImVec2 text_size =
+        font.font->CalcTextSizeA(font.size, FLT_MAX, layout.wrap_width, text.data(), text.data() + text.size());
+    const float width = text_size.x + 2.0f * kToastMarginX;
+    const float height = text_size.y + 2.0f * kToastMarginY;
+    const float centre = display.x / 2.0f + kToastShiftRight;
+    // Centred on its anchor while it fits; a wider plate slides left until it does.
+    float left = centre - width / 2.0f;
+    left = std::min(left, display.x - kToastTop - width);
+    left = std::max(left, kToastTop);
+    layout.plate = Rect{{left, kToastTop}, {left + width, kToastTop + height}};
+    return layout;
+}
+
 void show_toast(MainApp& app, SteadyTime now) {
     if (!app.toast) return;
     if (!toast_visible(*app.toast, now)) {
@@ -47,20 +68,19 @@ void show_toast(MainApp& app, SteadyTime now) {
         return;
     }
     const ImGuiIO& io = ImGui::GetIO();
-    const FontRef font = ui_font(kProportionalFamily, 13.0f);
-    const float wrap = std::max(100.0f, io.DisplaySize.x - 80.0f);
-    const ImVec2 text_size = font.font->CalcTextSizeA(font.size, FLT_MAX, wrap, app.toast->text.c_str());
-    const float width = text_size.x + 32.0f;
-    const float height = text_size.y + 18.0f;
-    const float cx = io.DisplaySize.x / 2.0f + 107.0f;
-    const Vec2 min{cx - width / 2.0f, 18.0f};
-    const Vec2 max{min.x + width, min.y + height};
+    const FontRef font = ui_services().fonts.get(body_text_family(), body_text_size());
+    const std::string& text = app.toast->text;
+    const ToastLayout layout = toast_layout({io.DisplaySize.x, io.DisplaySize.y}, font, text);
+    const Vec2 min = layout.plate.min;
+    const Vec2 max = layout.plate.max;
     // Above every panel and dialog.
     DrawListPainter painter(ImGui::GetForegroundDrawList());
     paint_soft_shadow(painter, min, max, 18.0f, ShadowSpec{{0.0f, 4.0f}, 16.0f, 0.0f, with_alpha(kBlack, 50)});
     painter.fill_rect(min, max, 18.0f, ui_services().dark ? rgb_hex(0x3A3A3E) : rgb_hex(0x28282C));
-    ImGui::GetForegroundDrawList()->AddText(font.font, font.size, ImVec2(min.x + 16.0f, min.y + 9.0f),
-                                            to_draw_color(kWhite), app.toast->text.c_str(), nullptr, wrap);
+    ui_services().note_text(text);
+    ImGui::GetForegroundDrawList()->AddText(font.font, font.size, ImVec2(min.x + kToastMarginX, min.y + kToastMarginY),
+                                            to_draw_color(kWhite), text.data(), text.data() + text.size(),
+                                            layout.wrap_width);
     ui_services().request_repaint_after(std::chrono::milliseconds(500));
 }
 
