@@ -17,7 +17,7 @@
 #include "ui/fonts/fonts.hpp"
 #include "ui/main_window/details_panel.hpp"
 #include "ui/main_window/main_frame.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/toasts.hpp"
 #include "ui/painting/color.hpp"
 #include "ui/window/input_keys.hpp"

@@ -6,7 +6,7 @@
 #include "imgui_stdlib.h"
 #include "logo/app_icon.hpp"
 #include "ui/fonts/fonts.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
 #include "ui/widgets/widget_item.hpp"

@@ -3,7 +3,7 @@
 
 #include "imgui.h"
 #include "ui/dialogs/combine_parts.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/painting/faded_drawing.hpp"
 #include "ui/ui_services.hpp"

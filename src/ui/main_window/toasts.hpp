@@ -6,9 +6,9 @@
 
 #include "model/download.hpp"
 #include "model/settings.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/fonts/font_set.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

@@ -1,4 +1,4 @@
-#include "ui/main_window/dialog_stack.hpp"
+#include "ui/app/dialog_stack.hpp"
 
 namespace qvn {
 

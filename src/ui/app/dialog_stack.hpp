@@ -2,7 +2,7 @@
 // The modal dialogs of the main window are drawn in a fixed order, each over the ones before it;
 // only the one on top takes Escape.
 
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 
 namespace qvn {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ui/fonts/font_set.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/wrapped_text.hpp"
