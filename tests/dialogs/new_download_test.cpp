@@ -90,7 +90,9 @@ TEST(NewDownload, SpecsPerLinkKind) {
         }
         if (c.choice) {
             EXPECT_EQ(specs[0].category, static_cast<std::uint8_t>(media_category(c.choice->mode)));
-            if (specs[0].media->name) EXPECT_EQ(specs[0].media->name->find('/'), std::string::npos);
+            if (specs[0].media->name) {
+                EXPECT_EQ(specs[0].media->name->find('/'), std::string::npos);
+            }
         }
     }
 }
