@@ -169,7 +169,7 @@ TEST(NewDownloadFrames, ProbeStatusesThenQualitiesEnableDownload) {
     f.frame();
     const std::vector<Download> list = f.downloads();
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].file_name, "Video from youtube.com.mp3");
+    EXPECT_EQ(list[0].file_name, "A clip.mp3") << "named from the picked video's title";
     EXPECT_EQ(list[0].category, Category::Music);
     ASSERT_TRUE(list[0].media.has_value());
     EXPECT_EQ(list[0].media->mode, MediaMode::Mp3);

@@ -119,7 +119,7 @@ TEST(NewDownloadLive, VideoPageShowsTitleLengthAndQualitiesAndDownloadAddsIt) {
     const std::vector<Download> list = d.downloads();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].url, link);
-    EXPECT_EQ(list[0].file_name, "Video from youtube.com.mp4");
+    EXPECT_EQ(list[0].file_name, "A clip.mp4") << "named from the video's title";
     EXPECT_EQ(list[0].category, Category::Video);
     ASSERT_TRUE(list[0].media.has_value());
     EXPECT_EQ(list[0].media->mode, MediaMode::Video);

@@ -53,6 +53,9 @@ TEST(NewDownload, SpecsPerLinkKind) {
     audio.mode = MediaMode::Audio;
     audio.title = "A: Song";
     audio.name = "../up";
+    MediaSpec video;
+    video.height = 1080;
+    video.title = "Trip: Day 1/2";
     const Case cases[] = {
         {"one link with a typed name", "http://h/a.bin", "mine.bin", std::nullopt, {"mine.bin"}, {false}},
         {"one link with a blank name", "http://h/a.bin", "   ", std::nullopt, {std::nullopt}, {false}},
@@ -64,6 +67,8 @@ TEST(NewDownload, SpecsPerLinkKind) {
          {"Video from youtube.com.mp4"}, {true}},
         {"a picked audio quality", "https://www.youtube.com/watch?v=1", "", audio, {sanitize_file_name("../up") + ".m4a"},
          {true}},
+        {"a picked video quality is named from its title", "https://www.youtube.com/watch?v=1", "", video,
+         {sanitize_file_name("Trip: Day 1/2") + ".mp4"}, {true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,8 +89,10 @@ TEST(NewDownload, SpecsPerLinkKind) {
             EXPECT_TRUE(specs[i].start);
         }
         if (c.choice) {
-            EXPECT_EQ(specs[0].category, static_cast<std::uint8_t>(Category::Music));
-            EXPECT_EQ(specs[0].media->name->find('/'), std::string::npos);
+            EXPECT_EQ(specs[0].category, static_cast<std::uint8_t>(media_category(c.choice->mode)));
+            if (specs[0].media->name) {
+                EXPECT_EQ(specs[0].media->name->find('/'), std::string::npos);
+            }
         }
     }
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "imgui.h"
+#include "imgui_stdlib.h"
 #include "logo/app_icon.hpp"
 #include "ui/fonts/fonts.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
-#include "ui/widgets/toast_plate.hpp"
+#include "ui/layout/toast_plate.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -23,8 +25,6 @@ using detail::ScopedFont;
 ImU32 im_color(Rgba c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
 FontRef font(const char* family, float size) { return ui_services().fonts.get(family, size); }
-
-void gap(float points) { ImGui::Dummy(ImVec2(1.0f, points)); }
 
 void text_line(FontRef face, Rgba color, std::string_view text) {
     const ScopedFont scoped(face);
@@ -56,7 +56,7 @@ void show_setup_header(const SetupApp& app, const Palette& palette, AppIconCache
     show_app_icon(icons, palette.dark, 56.0f);
     ImGui::SameLine(0.0f, 6.0f + ImGui::GetStyle().ItemSpacing.x);
     ImGui::BeginGroup();
-    gap(6.0f);
+    vertical_space(6.0f);
     text_line(font(kDisplayFamily, 22.0f), palette.text, "Quorvane");
     text_line(font(kProportionalFamily, kBodySize), palette.text_secondary,
               app.is_update ? "Update to version 0.3.0" : "Version 0.3.0");
@@ -102,11 +102,7 @@ void show_install_location_row(SetupApp& app, const Palette& palette) {
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
         ImGui::PushStyleColor(ImGuiCol_FrameBg, im_color(palette.control_bg));
         ImGui::SetNextItemWidth(width);
-        char buffer[1024];
-        const std::size_t length = std::min(app.location_text.size(), sizeof buffer - 1);
-        app.location_text.copy(buffer, length);
-        buffer[length] = '\0';
-        if (ImGui::InputText("##location", buffer, sizeof buffer)) app.location_text = buffer;
+        ImGui::InputText("##location", &app.location_text);
         ImGui::PopStyleColor();
         ImGui::PopStyleVar();
     }
@@ -121,7 +117,8 @@ void show_setup_option_row(const char* label, bool& flag, const Palette& palette
     ImGui::SetCursorPosY(top + (34.0f - body.size) * 0.5f);
     text_line(body, palette.text, label);
     // The switch sits at the row's right edge, centred on the row.
-    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + width - 38.0f, top + (34.0f - 22.0f) * 0.5f));
+    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + width - kToggleSwitchSize.x,
+                               top + (34.0f - kToggleSwitchSize.y) * 0.5f));
     ImGui::PushID(label);
     show_toggle_switch(palette.success, palette.dark, flag);
     ImGui::PopID();
@@ -156,9 +153,9 @@ void show_options_group(SetupApp& app, const Palette& palette) {
 void show_options_page(SetupApp& app, const Palette& palette) {
     text_line(font(kProportionalFamily, 12.0f), palette.text_secondary, "Install location");
     show_install_location_row(app, palette);
-    gap(14.0f);
+    vertical_space(14.0f);
     show_options_group(app, palette);
-    gap(20.0f);
+    vertical_space(20.0f);
     RightToLeftRow row(kButtonHeight);
     if (row.button(palette, app.is_update ? "Update" : "Install", true).clicked) app.start_install();
     row.note(font(kProportionalFamily, 11.5f), palette.text_tertiary, "No administrator rights needed.");
@@ -176,20 +173,20 @@ void show_progress_bar(float fraction, const Palette& palette) {
 
 void show_installing_page(SetupApp& app, const Palette& palette) {
     const InstallProgressView view = read_install_progress(*app.progress);
-    gap(30.0f);
+    vertical_space(30.0f);
     text_line(font(kProportionalFamily, kBodySize), palette.text, view.status);
-    gap(8.0f);
+    vertical_space(8.0f);
     show_progress_bar(view.fraction, palette);
 }
 
 void show_done_page(SetupApp& app, const Palette& palette, const std::filesystem::path& executable) {
-    gap(20.0f);
+    vertical_space(20.0f);
     text_line(font(kBoldFamily, 15.0f), palette.text, "Quorvane is installed.");
-    gap(4.0f);
+    vertical_space(4.0f);
     wrapped_text(font(kProportionalFamily, kBodySize), palette.text_secondary,
                  "Find it in the Start menu / Applications. To capture browser downloads, open the app's "
                  "Settings › Browser and add the extension.");
-    gap(24.0f);
+    vertical_space(24.0f);
     RightToLeftRow row(kButtonHeight);
     if (row.button(palette, "Open", true).clicked) {
         if (app.services.launch) app.services.launch(executable);
@@ -199,11 +196,11 @@ void show_done_page(SetupApp& app, const Palette& palette, const std::filesystem
 }
 
 void show_failed_page(SetupApp& app, const Palette& palette, const std::string& error) {
-    gap(20.0f);
+    vertical_space(20.0f);
     text_line(font(kBoldFamily, 15.0f), palette.danger, "Installation didn't finish");
-    gap(4.0f);
+    vertical_space(4.0f);
     wrapped_text(font(kProportionalFamily, kBodySize), palette.text_secondary, error);
-    gap(24.0f);
+    vertical_space(24.0f);
     RightToLeftRow row(kButtonHeight);
     bool try_again = row.button(palette, "Try Again", true).clicked;
     if (row.button(palette, "Close", false).clicked) app.close_requested->store(true);
@@ -212,7 +209,7 @@ void show_failed_page(SetupApp& app, const Palette& palette, const std::string& 
 
 void show_setup_page(SetupApp& app, const Palette& palette, AppIconCache& icons) {
     show_setup_header(app, palette, icons);
-    gap(22.0f);
+    vertical_space(22.0f);
     // A copy: a button may change the stage while its page is drawn.
     const SetupStage stage = app.stage;
     if (std::holds_alternative<setup_stage::Options>(stage)) show_options_page(app, palette);

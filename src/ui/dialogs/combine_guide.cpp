@@ -3,6 +3,7 @@
 
 #include "imgui.h"
 #include "ui/dialogs/combine_parts.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/painting/faded_drawing.hpp"
 #include "ui/ui_services.hpp"
@@ -14,8 +15,6 @@ namespace qvn::combine {
 namespace {
 
 constexpr float kDisabledOpacity = 0.45f;
-
-void space(float height) { ImGui::Dummy(ImVec2(0.0f, height)); }
 
 Rgba tone_color(const Palette& palette, StatusTone tone) {
     switch (tone) {
@@ -79,7 +78,7 @@ void show_guide_step(const Palette& palette, int number, std::string_view title,
                      palette.text_secondary);
     }
     ImGui::EndGroup();
-    space(12.0f);
+    vertical_space(12.0f);
 }
 
 void show_test_networks_button(const Palette& palette, bool running, CombineWindowOutcome& outcome) {
@@ -100,7 +99,7 @@ void show_test_networks_button(const Palette& palette, bool running, CombineWind
         ImGui::SetCursorPosY(y + 7.0f);
         show_spinner(palette.text_secondary, 14.0f);
     }
-    space(14.0f);
+    vertical_space(14.0f);
 }
 
 void show_network_guide(const Palette& palette, const Settings& settings, const CombineWindowView& view,
@@ -108,11 +107,11 @@ void show_network_guide(const Palette& palette, const Settings& settings, const 
     UiServices& services = ui_services();
     const std::string& body = services.visuals.text_style(TextStyle::Body).family;
     wrapped_text(kCombineWindowTitle, kDisplayFamily, 24.0f, palette.text);
-    space(4.0f);
+    vertical_space(4.0f);
     wrapped_text("Use Jio 5G, Airtel 5G, Wi-Fi and LAN at the same time. Each download is split into pieces and "
                  "every network fetches its own pieces, so the speeds add up.",
                  body, body_text_size(), palette.text_secondary);
-    space(14.0f);
+    vertical_space(14.0f);
 
     show_guide_step(palette, 1, "Connect every network to this computer", kConnectSteps);
     const std::array<std::string_view, 1> step_two{
@@ -121,7 +120,7 @@ void show_network_guide(const Palette& palette, const Settings& settings, const 
 
     bool combining = settings.bond_networks;
     const std::size_t selected = show_networks_card(palette, settings, view, outcome, combining);
-    space(14.0f);
+    vertical_space(14.0f);
 
     const std::array<std::string_view, 1> step_three{
         "Checks each network's own internet access, latency and speed (a short 4-second test), and warns when two "
@@ -133,15 +132,15 @@ void show_network_guide(const Palette& palette, const Settings& settings, const 
         "Use 8\u201316 connections per download (Settings \u203a Downloads). The sidebar shows the live speed of "
         "each network while it downloads."};
     show_guide_step(palette, 4, "Download something big", step_four);
-    space(4.0f);
+    vertical_space(4.0f);
 
     const CombineStatus status = combine_status_line(combining, selected);
     wrapped_text(status.text, kBoldFamily, 13.5f, tone_color(palette, status.tone));
-    space(12.0f);
+    vertical_space(12.0f);
     wrapped_text("If something doesn't work", kBoldFamily, 13.5f, palette.text);
-    space(2.0f);
+    vertical_space(2.0f);
     for (std::string_view note : kTroubleshooting) wrapped_text(note, body, 12.0f, palette.text_secondary);
-    space(16.0f);
+    vertical_space(16.0f);
 
     // "Done" at the right edge.
     const FontRef label_font = services.fonts.get(kBoldFamily, pill_button_font_size(true, 28.0f));
@@ -150,7 +149,7 @@ void show_network_guide(const Palette& palette, const Settings& settings, const 
     const Response done = show_pill_button(palette, "Done", true, 28.0f);
     outcome.layout.done_button = {done.min, done.max};
     if (done.clicked) outcome.close_requested = true;
-    space(8.0f);  // room below the last row when scrolled to the end
+    vertical_space(8.0f);  // room below the last row when scrolled to the end
 }
 
 }  // namespace qvn::combine

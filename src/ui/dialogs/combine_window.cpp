@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imgui.h"
+#include "ui/widgets/wheel_scroll.hpp"
 #include "imgui_internal.h"
 #include "ui/dialogs/combine_parts.hpp"
 
@@ -53,8 +54,9 @@ CombineWindowOutcome show_combine_window(const Palette& palette, const Settings&
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
         const ImVec2 available = ImGui::GetContentRegionAvail();
         ImGui::BeginChild("scroll", ImVec2(std::max(available.x, 64.0f), std::max(available.y, 64.0f)), false,
-                          ImGuiWindowFlags_NoBackground);
+                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse);
         ImGui::PopStyleVar();
+        apply_wheel_scroll();
         combine::show_network_guide(palette, settings, view, outcome);
         ImGui::EndChild();
     }

@@ -9,8 +9,11 @@
 #include "ui/app/main_app.hpp"
 #include "ui/dialogs/modal_frame.hpp"
 #include "ui/fonts/fonts.hpp"
+#include "ui/app/dialog_stack.hpp"
 #include "ui/layout/dialog_layout.hpp"
 #include "ui/layout/panel_frame.hpp"
+#include "ui/painting/draw_list_painter.hpp"
+#include "ui/widgets/widget_item.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace qvn {
@@ -45,7 +48,8 @@ void show_delete_file_confirm(const Palette& palette, const Download& download, 
     show_dialog_icon(palette.dark, palette.danger, GlyphKind::Trash);
     centered_text(ui_font(kBoldFamily, 16.0f), palette.text, "Delete This File?");
     vertical_space(4.0f);
-    add_text_label(palette, fmt::format("\u201c{}\u201d will be permanently deleted from disk.", download.file_name));
+    body_text(fmt::format("\u201c{}\u201d will be permanently deleted from disk.", download.file_name),
+              palette.text_secondary, true);
     vertical_space(16.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 8.0f));
     if (show_action_button(palette, "Delete", ButtonKind::Danger).clicked) answer = DeleteAnswer::Delete;
@@ -56,10 +60,14 @@ void show_delete_file_confirm(const Palette& palette, const Download& download, 
 void show_clear_delete_files_toggle(const Palette& palette, bool& on) {
     show_toggle_switch(palette.success, palette.dark, on);
     ImGui::SameLine();
+    // The label is centred on the switch; the row stays as high as the switch.
     const float row_height = ImGui::GetItemRectSize().y;
     const FontRef font = ui_font(kProportionalFamily, 13.0f);
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (row_height - font.size) / 2.0f));
-    text_item(font, palette.text, "Also delete the files from disk");
+    const std::string_view label = "Also delete the files from disk";
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    window_painter().text(font.font, font.size, {pos.x, pos.y + std::max(0.0f, (row_height - font.size) / 2.0f)},
+                          palette.text, label);
+    ImGui::Dummy(ImVec2(detail::text_width(font, label), row_height));
 }
 
 void show_delete_confirmation(MainApp& app, const Palette& palette, std::span<const Download> downloads) {
@@ -72,7 +80,8 @@ void show_delete_confirmation(MainApp& app, const Palette& palette, std::span<co
     }
     DeleteAnswer answer = DeleteAnswer::None;
     const bool dismissed =
-        show_modal_dialog("delete-confirm", palette, 300.0f, [&] { show_delete_file_confirm(palette, *it, answer); });
+        show_modal_dialog("delete-confirm", palette, 300.0f, topmost_dialog(app) == ModalDialog::DeleteConfirm,
+                          [&] { show_delete_file_confirm(palette, *it, answer); });
     if (dismissed && answer == DeleteAnswer::None) answer = DeleteAnswer::Keep;
     if (answer == DeleteAnswer::Delete) {
         remove_download(app.engine, *app.runtime, id, true);
@@ -87,11 +96,11 @@ void show_clear_downloads_window(MainApp& app, const Palette& palette, std::span
     const ClearTargets targets = clear_targets(downloads);
     bool clear = false;
     bool close = false;
-    const bool dismissed = show_modal_dialog("clear-downloads", palette, 320.0f, [&] {
+    const bool dismissed = show_modal_dialog("clear-downloads", palette, 320.0f, topmost_dialog(app) == ModalDialog::ClearDownloads, [&] {
         show_dialog_icon(palette.dark, delete_files ? palette.danger : palette.accent, GlyphKind::Trash);
         text_item(ui_font(kBoldFamily, 16.0f), palette.text, "Clear Downloads");
         vertical_space(4.0f);
-        add_text_label(palette, clear_downloads_text(targets.completed.size(), targets.failed.size()));
+        body_text(clear_downloads_text(targets.completed.size(), targets.failed.size()), palette.text_secondary);
         if (targets.total() > 0) {
             vertical_space(12.0f);
             show_clear_delete_files_toggle(palette, delete_files);

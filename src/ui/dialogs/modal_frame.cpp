@@ -9,11 +9,12 @@
 
 namespace qvn {
 
-bool show_modal_dialog(std::string_view id, const Palette& palette, float width, const std::function<void()>& body) {
+bool show_modal_dialog(std::string_view id, const Palette& palette, float width, bool topmost,
+                       const std::function<void()>& body) {
     const std::string name(id);
     const ImGuiIO& io = ImGui::GetIO();
     ModalResponse modal;
-    modal.topmost = true;
+    modal.topmost = topmost;
 
     // The backdrop covers the window and takes its clicks.
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
@@ -53,7 +54,10 @@ bool show_modal_dialog(std::string_view id, const Palette& palette, float width,
         painter.stroke_rect(min, max, frame.corner_radius, frame.stroke_width, frame.stroke);
     }
     ImGui::PushItemWidth(width);
+    // The content width is fixed up front; the body still starts at the top margin.
+    const float top = ImGui::GetCursorPosY();
     ImGui::Dummy(ImVec2(width, 0.0f));
+    ImGui::SetCursorPosY(top);
     body();
     ImGui::PopItemWidth();
     modal.popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);

@@ -11,7 +11,9 @@
 namespace qvn {
 
 // Draws the dialog named `id`, `width` points wide inside its margins, with `body` as content;
-// true when the user dismissed it (backdrop click, or Escape while no popup list is open).
-bool show_modal_dialog(std::string_view id, const Palette& palette, float width, const std::function<void()>& body);
+// true when the user dismissed it (backdrop click, or Escape while it is `topmost` and no popup
+// list is open).
+bool show_modal_dialog(std::string_view id, const Palette& palette, float width, bool topmost,
+                       const std::function<void()>& body);
 
 }  // namespace qvn

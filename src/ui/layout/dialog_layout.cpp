@@ -10,8 +10,6 @@
 
 namespace qvn {
 
-void vertical_space(float points) { ImGui::Dummy(ImVec2(0.0f, std::max(0.0f, points - ImGui::GetStyle().ItemSpacing.y))); }
-
 Response centered_text(FontRef font, Rgba color, std::string_view text) {
     const float available = ImGui::GetContentRegionAvail().x;
     const SingleLineText line = layout_single_line(text, font, color, available);

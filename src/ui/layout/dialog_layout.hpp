@@ -5,14 +5,12 @@
 #include <string_view>
 
 #include "ui/fonts/font_set.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/wrapped_text.hpp"
 
 namespace qvn {
-
-// Vertical space of exactly `points` between the previous item and the next one.
-void vertical_space(float points);
 
 // One line centred in the available width, cut with "…" when wider.
 Response centered_text(FontRef font, Rgba color, std::string_view text);

@@ -1,6 +1,9 @@
 #include "ui/layout/panel_frame.hpp"
 
+#include <algorithm>
 #include <string>
+
+#include "imgui_internal.h"
 
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
@@ -58,6 +61,18 @@ void begin_panel(std::string_view id, Rect outer, const FrameStyle& style, bool 
 void end_panel() {
     ImGui::EndChild();
     ImGui::End();
+}
+
+void vertical_space(float points) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiWindowTempData& dc = window->DC;
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    // After a line the layout leaves the cursor one item spacing under the lowest point laid out
+    // so far; anywhere else the cursor was placed by hand (or nothing was laid out yet).
+    const bool spacing_added = dc.CursorPos.y - spacing == dc.CursorMaxPos.y;
+    const float top = (spacing_added ? dc.CursorPos.y - spacing : dc.CursorPos.y) + points;
+    window->DC.CursorPos.y = top;
+    window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, top);
 }
 
 FontRef ui_font(const char* family, float size) { return ui_services().fonts.get(family, size); }

@@ -41,6 +41,11 @@ FrameStyle modal_frame(const Palette& palette);
 void begin_panel(std::string_view id, Rect outer, const FrameStyle& style, bool scroll = false);
 void end_panel();
 
+// Vertical space of exactly `points` between the previous line's bottom and the next item's top
+// (the style's item spacing, which the layout adds after every line, is taken back). Before the
+// first item of an area, or after the cursor was placed by hand, the space is added as it is.
+void vertical_space(float points);
+
 // A line of text placed at the layout cursor, cut with "…" to `max_width` when given.
 Response text_item(FontRef font, Rgba color, std::string_view text, float max_width = -1.0f);
 FontRef ui_font(const char* family, float size);

@@ -7,6 +7,7 @@
 #include "ui/clipboard/paste_shortcut.hpp"
 #include "ui/dialogs/modal_frame.hpp"
 #include "ui/dialogs/new_download/new_download_window.hpp"
+#include "ui/app/dialog_stack.hpp"
 #include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/frame_rules.hpp"
 #include "ui/main_window/list/list_filter.hpp"
@@ -14,6 +15,7 @@
 #include "ui/ui_services.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/window/input_keys.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -95,16 +97,16 @@ void show_quit_confirmation(MainApp& app, const Palette& palette, std::size_t ac
     if (!app.quit_confirm_open) return;
     bool quit = false;
     bool cancel = false;
-    const bool dismissed = show_modal_dialog("quit-confirm", palette, 300.0f, [&] {
+    const bool dismissed = show_modal_dialog("quit-confirm", palette, 300.0f, topmost_dialog(app) == ModalDialog::QuitConfirm, [&] {
         const ImVec2 start = ImGui::GetCursorScreenPos();
         const float width = ImGui::GetContentRegionAvail().x;
         const float cx = start.x + width / 2.0f;
         paint_app_icon(ImGui::GetWindowDrawList(), {cx - 28.0f, start.y + 5.0f}, {cx + 28.0f, start.y + 61.0f}, palette.dark);
         ImGui::Dummy(ImVec2(width, 66.0f));
         text_item(ui_font(kBoldFamily, 16.0f), palette.text, "Quit Quorvane?");
-        ImGui::Dummy(ImVec2(0.0f, 4.0f - ImGui::GetStyle().ItemSpacing.y));
-        add_text_label(palette, quit_confirmation_text(active));
-        ImGui::Dummy(ImVec2(0.0f, 16.0f - ImGui::GetStyle().ItemSpacing.y));
+        vertical_space(4.0f);
+        body_text(quit_confirmation_text(active), palette.text_secondary);
+        vertical_space(16.0f);
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 8.0f));
         quit = show_action_button(palette, "Quit", ButtonKind::Primary).clicked;
         cancel = show_action_button(palette, "Cancel", ButtonKind::Secondary).clicked;
@@ -153,8 +155,10 @@ void handle_keyboard(MainApp& app, FrameServices& services) {
     PasteShortcutOutcome outcome =
         paste_shortcut_step(app.paste_latch, paste, [&services] { return services.clipboard.read_link(); });
     if (outcome.open_with) {
-        open_new_download_dialog(app, std::nullopt);
-        app.new_download->link_text = std::move(*outcome.open_with);
+        // A request of only the link: the window starts with the link's category and folder.
+        PendingRequest request;
+        request.request.url = std::move(*outcome.open_with);
+        open_new_download_dialog(app, request);
     } else if (outcome.append && app.new_download) {
         // A pasted link counts as an edit of the box: its check starts after the debounce.
         if (append_link_line(app.new_download->link_text, *outcome.append)) app.new_download->last_edit = services.now();

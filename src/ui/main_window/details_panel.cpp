@@ -108,7 +108,11 @@ std::optional<SegmentMap> segment_map(const Download& d) {
 namespace {
 
 constexpr float kLabelWidth = 84.0f;
+// Between a label cell and its value: the style's horizontal item spacing.
+constexpr float kCellGap = 8.0f;
 constexpr float kRowHeight = 18.0f;
+// The least room a value needs beside its label for the two columns to stand side by side.
+constexpr float kLeastValueWidth = 80.0f;
 
 void show_detail_row(const Palette& palette, const std::string& label, const std::string& value) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -116,8 +120,8 @@ void show_detail_row(const Palette& palette, const std::string& label, const std
     DrawListPainter painter = window_painter();
     const FontRef font = ui_font(kProportionalFamily, 12.0f);
     painter.text(font.font, font.size, {start.x, start.y + (kRowHeight - font.size) / 2.0f}, palette.text_secondary, label);
-    const SingleLineText shown = layout_single_line(value, font, palette.text, width - kLabelWidth - 4.0f);
-    shown.paint(painter, {start.x + kLabelWidth + 4.0f, start.y + (kRowHeight - font.size) / 2.0f});
+    const SingleLineText shown = layout_single_line(value, font, palette.text, width - kLabelWidth - kCellGap);
+    shown.paint(painter, {start.x + kLabelWidth + kCellGap, start.y + (kRowHeight - font.size) / 2.0f});
     ImGui::Dummy(ImVec2(width, kRowHeight));
     if (shown.text != value && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", value.c_str());
 }
@@ -127,9 +131,9 @@ void show_combined_row(const Palette& palette) {
     DrawListPainter painter = window_painter();
     const FontRef font = ui_font(kProportionalFamily, 12.0f);
     painter.text(font.font, font.size, {start.x, start.y + (kRowHeight - font.size) / 2.0f}, palette.text_secondary, "Combined");
-    paint_activity_chevrons(painter, start.x + kLabelWidth + 4.0f, start.y + kRowHeight / 2.0f, palette.accent);
+    paint_activity_chevrons(painter, start.x + kLabelWidth + kCellGap, start.y + kRowHeight / 2.0f, palette.accent);
     ui_services().repaint.request_repaint();
-    ImGui::Dummy(ImVec2(kLabelWidth + 4.0f + 110.0f, kRowHeight));
+    ImGui::Dummy(ImVec2(kLabelWidth + kCellGap + 110.0f, kRowHeight));
 }
 
 // The speed limit in KiB/s: dragged, or typed after a double click (the typed text is read with
@@ -140,7 +144,7 @@ void show_speed_limit_row(MainApp& app, const Palette& palette, const Download& 
     const FontRef font = ui_font(kProportionalFamily, 12.0f);
     painter.text(font.font, font.size, {start.x, start.y + (kRowHeight - font.size) / 2.0f}, palette.text_secondary,
                  "Speed limit");
-    ImGui::SetCursorScreenPos(ImVec2(start.x + kLabelWidth + 4.0f, start.y));
+    ImGui::SetCursorScreenPos(ImVec2(start.x + kLabelWidth + kCellGap, start.y));
     ImGui::SetNextItemWidth(std::max(40.0f, ImGui::GetContentRegionAvail().x));
     detail::ScopedFont scoped(font);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4.0f, 1.0f));
@@ -191,26 +195,43 @@ float title_button_width(const TitleButton& button) {
     return pill_button_width(detail::text_width(font, button.label), 28.0f);
 }
 
-constexpr float kTitleGap = 6.0f;
+constexpr float kTitleGap = 8.0f;
 
+// The title row: the name, then the buttons from the right edge (the first is the rightmost), 8
+// apart. In the fixed-width panel a button that finds no room left of the ones placed goes to a
+// row of its own under them, so every button keeps its size; the name is drawn whole on one line
+// and clipped where the first row's buttons begin.
 void show_details_actions(const Palette& palette, const Download& d, UiActions& actions) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
     const float row_height = 28.0f;
     DrawListPainter painter = window_painter();
     const FontRef name_font = ui_font(kBoldFamily, 15.0f);
-    // Buttons from the right edge: the first is the rightmost.
+    const float name_width = detail::text_width(name_font, d.file_name);
+    float row_left = std::min(start.x + name_width + kTitleGap, start.x + width);
     float right = start.x + width;
+    float top = start.y;
+    float name_right = start.x + width;
     for (const TitleButton& button : title_buttons(d)) {
-        right -= title_button_width(button);
-        ImGui::SetCursorScreenPos(ImVec2(right, start.y));
-        if (show_pill_button(palette, button.label, button.primary, 28.0f).clicked) actions.push_back(button.action);
+        const float button_width = title_button_width(button);
+        const bool row_has_buttons = right < start.x + width;
+        if (right - button_width < row_left && (row_has_buttons || top == start.y)) {
+            top += row_height + kTitleGap;
+            right = start.x + width;
+            row_left = start.x;
+        }
+        right -= button_width;
+        if (top == start.y) name_right = right - kTitleGap;
+        ImGui::SetCursorScreenPos(ImVec2(right, top));
+        if (show_pill_button(palette, button.label, button.primary, row_height).clicked) actions.push_back(button.action);
         right -= kTitleGap;
     }
-    const SingleLineText name = layout_single_line(d.file_name, name_font, palette.text, std::max(10.0f, right - start.x - 4.0f));
-    name.paint(painter, {start.x, start.y + (row_height - name.size.y) / 2.0f});
+    ImGui::PushClipRect(ImVec2(start.x, start.y), ImVec2(name_right, start.y + row_height), true);
+    painter.text(name_font.font, name_font.size, {start.x, start.y + (row_height - name_font.size) / 2.0f}, palette.text,
+                 d.file_name);
+    ImGui::PopClipRect();
     ImGui::SetCursorScreenPos(start);
-    ImGui::Dummy(ImVec2(width, row_height));
+    ImGui::Dummy(ImVec2(width, top + row_height - start.y));
 }
 
 void paint_segment_map(const Palette& palette, const Download& d) {
@@ -231,36 +252,42 @@ void paint_segment_map(const Palette& palette, const Download& d) {
         painter.fill_rect({px - 0.5f, min.y}, {px + 0.5f, max.y}, 0.0f, palette.window_bg);
     }
     ImGui::Dummy(ImVec2(width, 12.0f));
-    ImGui::Dummy(ImVec2(0.0f, 4.0f - ImGui::GetStyle().ItemSpacing.y));
+    vertical_space(4.0f);
 }
 
 }  // namespace
 
-float details_content_width(const Download& d) {
-    float width = detail::text_width(ui_font(kBoldFamily, 15.0f), d.file_name) + 8.0f;
-    for (const TitleButton& button : title_buttons(d)) width += title_button_width(button) + kTitleGap;
-    // A very long name is cut rather than pushing the list out of the window.
-    return std::clamp(width, 192.0f, 480.0f);
-}
-
 void show_details_side_panel(MainApp& app, const Palette& palette, const Download& d, UiActions& actions) {
     show_details_actions(palette, d, actions);
-    ImGui::Dummy(ImVec2(0.0f, 6.0f - ImGui::GetStyle().ItemSpacing.y));
+    vertical_space(6.0f);
     paint_segment_map(palette, d);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float column = (ImGui::GetContentRegionAvail().x - spacing) / 2.0f;
+    const auto carrying = std::ranges::count_if(d.network_bytes, [](const auto& n) { return n.second > 0; });
+    const bool combined = is_active(d.status) && d.speed_bps > 0.0 && carrying >= 2;
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar;
+    if (column - kLabelWidth - kCellGap < kLeastValueWidth) {
+        // Two columns would leave their values no room beside the labels: the right column's
+        // rows follow the left column's.
+        ImGui::BeginChild("details-left", ImVec2(0.0f, 0.0f), false, flags);
+        for (const auto& [label, value] : details_left_column(d)) show_detail_row(palette, label, value);
+        if (combined) show_combined_row(palette);
+        for (const auto& [label, value] : details_right_column(d)) show_detail_row(palette, label, value);
+        show_speed_limit_row(app, palette, d, actions);
+        ImGui::EndChild();
+        return;
+    }
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
     ImGui::PushItemWidth(column);
-    ImGui::BeginChild("details-left", ImVec2(column, 0.0f), false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+    ImGui::BeginChild("details-left", ImVec2(column, 0.0f), false, flags);
     for (const auto& [label, value] : details_left_column(d)) show_detail_row(palette, label, value);
-    const auto carrying = std::ranges::count_if(d.network_bytes, [](const auto& n) { return n.second > 0; });
-    if (is_active(d.status) && d.speed_bps > 0.0 && carrying >= 2) show_combined_row(palette);
+    if (combined) show_combined_row(palette);
     ImGui::EndChild();
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     ImGui::SetCursorScreenPos(ImVec2(top.x + column + spacing, top.y));
-    ImGui::BeginChild("details-right", ImVec2(column, 0.0f), false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+    ImGui::BeginChild("details-right", ImVec2(column, 0.0f), false, flags);
     for (const auto& [label, value] : details_right_column(d)) show_detail_row(palette, label, value);
     show_speed_limit_row(app, palette, d, actions);
     ImGui::EndChild();

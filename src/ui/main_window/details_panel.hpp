@@ -32,9 +32,8 @@ struct SegmentMap {
 // Nothing to draw (none) without a size, without segments, or for a Completed download.
 std::optional<SegmentMap> segment_map(const Download& download);
 
-// The panel's content width: at least 192 points (232 with its margins), wider when the name and
-// its buttons need more, as a panel grows to fit its title row.
-float details_content_width(const Download& download);
+// The panel's width with its margins: fixed, whatever the name.
+inline constexpr float kDetailsPanelWidth = 232.0f;
 
 void show_details_side_panel(MainApp& app, const Palette& palette, const Download& download, UiActions& actions);
 

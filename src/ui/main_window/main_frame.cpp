@@ -102,8 +102,8 @@ Rect left_panel_rect(const ImVec2& display) {
     return {{10.0f, 10.0f}, {10.0f + 236.0f, display.y - 10.0f}};
 }
 
-Rect details_panel_rect(const ImVec2& display, float content_width) {
-    return {{display.x - 4.0f - content_width - 40.0f, 12.0f}, {display.x - 4.0f, display.y - 12.0f}};
+Rect details_panel_rect(const ImVec2& display) {
+    return {{display.x - 4.0f - kDetailsPanelWidth, 12.0f}, {display.x - 4.0f, display.y - 12.0f}};
 }
 
 void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snapshot, const ViewCounts& counts,
@@ -122,7 +122,7 @@ void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snap
         }
     }
     if (selected != nullptr) {
-        const Rect details = details_panel_rect(display, details_content_width(*selected));
+        const Rect details = details_panel_rect(display);
         begin_panel("details-panel", details, side_panel_frame(palette, {20.0f, 20.0f, 14.0f, 14.0f}));
         show_details_side_panel(app, palette, *selected, actions);
         end_panel();
@@ -153,6 +153,11 @@ void paint_window_background(const Palette& palette) {
 }
 
 }  // namespace
+
+void note_list_names(Engine& engine, UiServices& ui) {
+    std::lock_guard lock(engine.state_mutex);
+    for (const Download& d : engine.state.downloads) ui.note_text(d.file_name);
+}
 
 void update_main_window(MainApp& app, FrameServices& services, bool close_requested) {
     const SteadyTime now = services.now();

@@ -66,6 +66,7 @@ void run_main_window(WindowHost& host, const std::shared_ptr<Engine>& engine, co
     services.start_link_check = [engine, runtime](LinkCheckRequest request, std::shared_ptr<LinkCheckSlot> slot) {
         spawn_link_check(engine, *runtime, std::move(request), std::move(slot));
     };
+    note_list_names(*engine, host.services());
     host.run([&] { update_main_window(app, services, host.take_close_request()); });
 }
 

@@ -6,8 +6,10 @@
 
 #include "imgui.h"
 #include "ui/layout/panel_frame.hpp"
+#include "ui/layout/toast_plate.hpp"
 #include "ui/main_window/list/row_actions.hpp"
-#include "ui/widgets/toast_plate.hpp"
+#include "ui/ui_services.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -44,8 +46,8 @@ void show_toast(MainApp& app, SteadyTime now) {
         app.toast.reset();
         return;
     }
-    // Centred over the list, right of the side panel.
-    paint_toast_plate(app.toast->text, ui_font(kProportionalFamily, 13.0f), ImGui::GetIO().DisplaySize.x / 2.0f + 107.0f);
+    const FontRef font = ui_services().fonts.get(body_text_family(), body_text_size());
+    paint_toast_plate(app.toast->text, font, ImGui::GetIO().DisplaySize.x / 2.0f + kToastShiftRight);
 }
 
 }  // namespace qvn

@@ -2,10 +2,13 @@
 // The status watch that announces finished and failed downloads, and the toast plate.
 
 #include <span>
+#include <string_view>
 
 #include "model/download.hpp"
 #include "model/settings.hpp"
 #include "ui/app/main_app.hpp"
+#include "ui/fonts/font_set.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {
@@ -13,6 +16,9 @@ namespace qvn {
 // Compares each download's status with the one seen last; a download seen for the first time is
 // never announced.
 void watch_status_changes(MainApp& app, std::span<const Download> downloads, const Settings& settings, SteadyTime now);
+
+// A toast's plate is centred 107 right of the window's centre, over the list beside the side panel.
+inline constexpr float kToastShiftRight = 107.0f;
 
 // The dark plate at the top centre of the window while the toast lasts.
 void show_toast(MainApp& app, SteadyTime now);

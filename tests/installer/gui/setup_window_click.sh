@@ -40,8 +40,8 @@ grep -q "minimum size: 520 by 400" <<<"$hints" && grep -q "maximum size: 520 by 
 
 installed() { [ -f "$HOME/.local/lib/quorvane/install-record.json" ]; }
 for _ in 1 2 3 4 5; do
-  # A click needs the pointer over the button in an earlier frame.
-  xdotool mousemove --window "$window" 455 362
+  # A click needs the pointer over the button ("Install", 20 under the options) in an earlier frame.
+  xdotool mousemove --window "$window" 460 324
   sleep 0.3
   xdotool click 1
   poll 50 installed && break

@@ -10,7 +10,10 @@ namespace {
 void make_media_download(DownloadSpec& spec, MediaSpec media, const std::string& link) {
     // The name becomes the video tool's output name: it never leaves the download folder.
     if (media.name) media.name = safe_given_name(*media.name);
-    const std::string base = media.name && !media.name->empty() ? *media.name : media_download_name(link);
+    // Until the video tool names the file, the record shows the picked video's title.
+    std::string base = media.name ? *media.name : std::string();
+    if (base.empty()) base = safe_given_name(media.title);
+    if (base.empty()) base = media_download_name(link);
     spec.file_name = base + "." + std::string(media_extension(media.mode));
     spec.category = static_cast<std::uint8_t>(media_category(media.mode));
     spec.media = std::move(media);

@@ -46,10 +46,8 @@ void show_connections(const Palette& palette, NewDownloadDialog& dialog) {
     ImGui::SameLine();
     const std::string count = fmt::format("{}", dialog.connections);
     const FontRef font = ui_font(kProportionalFamily, 13.0f);
-    // The slider gives way where the row would push the count past the dialog's edge.
-    const float room = ImGui::GetContentRegionAvail().x - detail::text_width(font, count) - ImGui::GetStyle().ItemSpacing.x;
     double value = dialog.connections;
-    if (show_slider(palette.accent, palette.dark, value, 1.0, 32.0, std::min(kSliderWidth, room)).changed) {
+    if (show_slider(palette.accent, palette.dark, value, 1.0, 32.0, kSliderWidth).changed) {
         dialog.connections = connections_from_slider(value);
     }
     ImGui::SameLine();
@@ -87,7 +85,17 @@ void show_folder_row(const Palette& palette, NewDownloadDialog& dialog, NewDownl
 void show_category_and_connections(const Palette& palette, NewDownloadDialog& dialog, const Settings& settings,
                                    const LinkMode& mode, Category automatic) {
     show_category_box(palette, dialog, settings, mode, automatic);
-    ImGui::SameLine(0.0f, 16.0f);
+    // The connections keep their slider's full width: where the row has no room for them, they
+    // go on the next line.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float connections_width = detail::text_width(ui_font(kProportionalFamily, 12.0f), "Connections") + spacing +
+                                    kSliderWidth + spacing + detail::text_width(ui_font(kProportionalFamily, 13.0f), "32");
+    const float row_right = ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowPos().x;
+    if (ImGui::GetItemRectMax().x + 16.0f + connections_width <= row_right) {
+        ImGui::SameLine(0.0f, 16.0f);
+    } else {
+        vertical_space(8.0f);
+    }
     show_connections(palette, dialog);
 }
 

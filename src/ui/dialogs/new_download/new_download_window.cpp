@@ -9,6 +9,7 @@
 #include "ui/dialogs/download_naming.hpp"
 #include "ui/dialogs/modal_frame.hpp"
 #include "ui/dialogs/new_download/added_downloads.hpp"
+#include "ui/app/dialog_stack.hpp"
 #include "ui/dialogs/new_download/new_download_body.hpp"
 #include "ui/ui_services.hpp"
 
@@ -106,7 +107,7 @@ void show_new_download_window(MainApp& app, const Palette& palette, FrameService
 
     NewDownloadOutcome outcome;
     const NewDownloadTasks tasks = dialog_tasks(services);
-    const bool dismissed = show_modal_dialog("new-download", palette, kNewDownloadWidth, [&] {
+    const bool dismissed = show_modal_dialog("new-download", palette, kNewDownloadWidth, topmost_dialog(app) == ModalDialog::NewDownload, [&] {
         show_new_download_dialog(palette, dialog, outcome, tasks, settings, now);
     });
     if (dismissed) outcome.close = true;

@@ -14,6 +14,7 @@
 #include "ui/ui_services.hpp"
 #include "ui/widgets/wheel_scroll.hpp"
 #include "ui/widgets/widget_item.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -24,7 +25,7 @@ constexpr auto kSettleTime = std::chrono::milliseconds(250);
 void show_settings_view(MainApp& app, const Palette& palette, ContentInput& input) {
     const Settings before = input.settings;
     text_item(ui_font(kDisplayFamily, 26.0f), palette.text, "Settings");
-    ImGui::Dummy(ImVec2(0.0f, 12.0f - ImGui::GetStyle().ItemSpacing.y));
+    vertical_space(12.0f);
     ImGui::BeginChild("settings-page", ImVec2(0.0f, 0.0f), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse);
     apply_wheel_scroll();
@@ -35,20 +36,21 @@ void show_settings_view(MainApp& app, const Palette& palette, ContentInput& inpu
 
 void show_empty_state(const Palette& palette) {
     const float available = ImGui::GetContentRegionAvail().y;
-    ImGui::Dummy(ImVec2(0.0f, std::round(available * 0.3f * 32.0f) / 32.0f));
+    vertical_space(std::round(available * 0.3f * 32.0f) / 32.0f);
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float cx = start.x + width / 2.0f;
     DrawListPainter painter = window_painter();
     painter.fill_circle({cx, start.y + 28.0f}, 28.0f, palette.control_bg);
     paint_glyph(painter, {cx, start.y + 28.0f}, 28.0f, GlyphKind::DownloadArrow, palette.text_tertiary);
-    ImGui::Dummy(ImVec2(width, 56.0f + 8.0f));
+    ImGui::Dummy(ImVec2(width, 56.0f));
+    vertical_space(8.0f);
     const FontRef title_font = ui_font(kBoldFamily, 17.0f);
     const std::string_view title = "No Downloads";
     const float title_y = ImGui::GetCursorScreenPos().y;
     painter.text(title_font.font, title_font.size, {cx - detail::text_width(title_font, title) / 2.0f, title_y}, palette.text, title);
-    ImGui::Dummy(ImVec2(width, title_font.size + 4.0f));
-    const FontRef body_font = ui_font(kProportionalFamily, 13.0f);
+    ImGui::Dummy(ImVec2(width, title_font.size));
+    const FontRef body_font = ui_services().fonts.get(body_text_family(), body_text_size());
     const std::string_view body = "Press Ctrl+N, paste a link, or download from your browser.";
     const float body_y = ImGui::GetCursorScreenPos().y;
     painter.text(body_font.font, body_font.size, {cx - detail::text_width(body_font, body) / 2.0f, body_y},
@@ -105,7 +107,7 @@ void show_main_content(MainApp& app, const Palette& palette, ContentInput input,
     bar.any_active = active > 0;
     bar.queue_stopped = input.queue_stopped;
     show_list_top_bar(app, palette, bar);
-    ImGui::Dummy(ImVec2(0.0f, 8.0f - ImGui::GetStyle().ItemSpacing.y));
+    vertical_space(8.0f);
     show_speed_dashboard(app, palette, input.downloads, input.settings, input.now, actions);
 
     const ListFilter filter{app.view, app.excluded_id, lower_case(app.search)};

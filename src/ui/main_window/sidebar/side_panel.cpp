@@ -97,11 +97,11 @@ bool show_sidebar_row(const Palette& palette, const SidebarRow& row, std::size_t
 }
 
 void show_sidebar_heading(const Palette& palette, std::string_view text) {
-    ImGui::Dummy(ImVec2(0.0f, 4.0f));
+    vertical_space(4.0f);
     ImGui::Indent(8.0f);
     text_item(ui_font(kBoldFamily, 11.0f), palette.text_secondary, text);
     ImGui::Unindent(8.0f);
-    ImGui::Dummy(ImVec2(0.0f, 2.0f));
+    vertical_space(2.0f);
 }
 
 void show_sidebar_title(const Palette& palette) {
@@ -127,7 +127,7 @@ void show_sidebar_nav(MainApp& app, const Palette& palette, const ViewCounts& co
             app.view = row.view;
         }
     }
-    ImGui::Dummy(ImVec2(0.0f, 10.0f));
+    vertical_space(10.0f);
     show_sidebar_heading(palette, "Categories");
     for (const SidebarRow& row : category_rows()) {
         if (show_sidebar_row(palette, row, counts.of(row.view), app.view == row.view, true)) {
@@ -138,10 +138,10 @@ void show_sidebar_nav(MainApp& app, const Palette& palette, const ViewCounts& co
 }
 
 float footer_height(std::size_t network_rows) {
-    // 6 + rows of 26 (+ spacing) + 6 + the Settings row.
+    // 6 + the read-outs of 26 one item spacing apart + 6 + the Settings row.
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const auto rows = static_cast<float>(network_rows + 2);
-    return 6.0f + rows * (26.0f + spacing) + 6.0f + spacing + kRowHeight + spacing;
+    return 6.0f + rows * 26.0f + (rows - 1.0f) * spacing + 6.0f + kRowHeight;
 }
 
 void footer_label(FontRef font, Rgba colour, const std::string& text) {
@@ -155,13 +155,13 @@ void footer_label(FontRef font, Rgba colour, const std::string& text) {
 
 void show_sidebar_footer(MainApp& app, const Palette& palette, std::span<const Download> downloads,
                          const Settings& settings, std::span<const std::pair<std::string, double>> networks) {
-    ImGui::Dummy(ImVec2(0.0f, 6.0f));
+    vertical_space(6.0f);
     for (const auto& [name, speed] : networks) {
         footer_label(ui_font(kProportionalFamily, 11.5f), palette.text_secondary, network_speed_text(name, speed));
     }
     footer_label(ui_font(kBoldFamily, 12.5f), palette.text, total_speed_text(active_speed_sum(downloads)));
     footer_label(ui_font(kProportionalFamily, 11.5f), palette.text_secondary, global_limit_text(settings));
-    ImGui::Dummy(ImVec2(0.0f, 6.0f));
+    vertical_space(6.0f);
     const SidebarRow settings_row{SidebarView::Settings, "Settings", TileIcon::Settings, rgb_hex(0x8E8E93)};
     if (show_sidebar_row(palette, settings_row, 0, app.view == SidebarView::Settings, false)) {
         app.view = SidebarView::Settings;
@@ -182,12 +182,12 @@ void show_left_side_panel(MainApp& app, const Palette& palette, std::span<const 
         networks = shown_network_speeds(settings, speeds);
     }
     show_sidebar_title(palette);
-    ImGui::Dummy(ImVec2(0.0f, 12.0f - ImGui::GetStyle().ItemSpacing.y));
+    vertical_space(12.0f);
     // The footer claims the bottom first; the navigation scrolls in what is left.
     const float footer = footer_height(networks.size());
     const float nav_height = std::max(40.0f, ImGui::GetContentRegionAvail().y - footer);
     ImGui::BeginChild("sidebar-nav", ImVec2(0.0f, nav_height), false,
-                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar);
+                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse);
     apply_wheel_scroll();
     show_sidebar_nav(app, palette, counts);
     ImGui::EndChild();

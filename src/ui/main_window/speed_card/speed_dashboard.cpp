@@ -248,7 +248,7 @@ void show_strip(const Palette& palette, const Download& d, UiActions& actions) {
     paint_glyph(painter, c, 14.0f, GlyphKind::Pause, pause.hovered ? palette.text : palette.text_secondary);
     // Built in place: GCC 12 at -O3 takes the move of an action holding a path for a read of an unset one.
     if (pause.clicked) actions.emplace_back(std::in_place_type<action::Pause>, d.id);
-    ImGui::Dummy(ImVec2(0.0f, 8.0f - ImGui::GetStyle().ItemSpacing.y));
+    vertical_space(8.0f);
 }
 
 }  // namespace
@@ -290,7 +290,7 @@ void show_speed_dashboard(MainApp& app, const Palette& palette, std::span<const 
     const bool combined = slots.first.speed > 1.0 && slots.second.speed > 1.0;
     paint_speed_box(app, painter, palette, card_min, {card_min.x + left_width, card_max.y}, values, combined);
     show_network_box(app, painter, palette, {card_min.x + left_width + 12.0f, card_min.y}, card_max, settings, values, slots);
-    ImGui::Dummy(ImVec2(0.0f, 12.0f - ImGui::GetStyle().ItemSpacing.y));
+    vertical_space(12.0f);
 
     const Download* featured = choose_featured(values.active, app.featured_id);
     if (featured == nullptr) {

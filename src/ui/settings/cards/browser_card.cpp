@@ -27,13 +27,11 @@ constexpr float kNoticeRadius = 8.0f;
 constexpr float kNoticeMarginX = 12.0f;
 constexpr float kNoticeMarginY = 10.0f;
 
-std::string_view body_family() { return ui_services().visuals.text_style(TextStyle::Body).family; }
-
 void browser_rows(const Palette& palette, MainApp& app) {
     const std::vector<InstalledBrowser> browsers = detected_browsers(app).installed;
     if (browsers.empty()) {
         add_page_space(6.0f);
-        wrapped_text(kNoBrowserFound, body_family(), body_text_size(), palette.text_secondary);
+        wrapped_text(kNoBrowserFound, body_text_family(), body_text_size(), palette.text_secondary);
         return;
     }
     for (std::size_t i = 0; i < browsers.size(); ++i) {
@@ -89,7 +87,7 @@ void setup_notice(const Palette& palette, MainApp& app) {
     notice_panel(palette, [&] {
         const float inner = ImGui::GetContentRegionAvail().x - kNoticeMarginX;
         text_item(ui_font(kBoldFamily, 13.5f), palette.text, browser_notice_title(notice.kind));
-        wrapped_text(browser_notice_text(notice.kind), body_family(), body_text_size(), palette.text_secondary);
+        wrapped_text(browser_notice_text(notice.kind), body_text_family(), body_text_size(), palette.text_secondary);
         add_page_space(4.0f);
         folder_line(palette, notice.folder, inner);
         if (show_pill_button(palette, "Copy Path Again", false, kPillHeight).clicked) press = Press::Copy;
