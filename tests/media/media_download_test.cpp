@@ -242,7 +242,8 @@ TEST(MediaDownloadJob, PausingARunningDownloadEndsItsProcessesWithinASecond) {
                                               std::filesystem::exists(f.tools() / "hanging"); }));
     const pid_t tool = std::stoi(test::read_file(f.tools() / "hanging"));
     const pid_t grandchild = std::stoi(test::read_file(f.tools() / "grandchild.pid"));
-    EXPECT_EQ(f.record(id).status, Status::Downloading);
+    // The status follows the tool's first progress line, which its reader may take in a little later.
+    EXPECT_TRUE(test::wait_until([&] { return f.record(id).status == Status::Downloading; }));
 
     pause_download(*f.engine, id);
     EXPECT_TRUE(test::wait_until([&] { return process_gone(tool) && process_gone(grandchild); },
