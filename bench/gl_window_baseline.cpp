@@ -42,6 +42,7 @@ int main() {
     }
     glfwMakeContextCurrent(window);
     ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // the toolkit would write imgui.ini into the current folder
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     constexpr int kFrames = 30;

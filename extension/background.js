@@ -97,6 +97,19 @@ async function ignoreFailure(call) {
   }
 }
 
+// The page that started a download: its referrer, else its tab's page when the browser names the
+// tab; empty when neither is known.
+async function startingPageOf(item) {
+  if (isHttpUrl(item.referrer)) return item.referrer;
+  if (typeof item.tabId !== "number" || item.tabId < 0 || !api.tabs) return "";
+  try {
+    var tab = await api.tabs.get(item.tabId);
+    return tab && isHttpUrl(tab.url) ? tab.url : "";
+  } catch (e) {
+    return "";
+  }
+}
+
 async function captureDownload(item) {
   var settings = await api.storage.local.get(STORAGE_DEFAULTS);
   if (settings.enabled === false || handledDownloads.has(item.id)) return;
@@ -110,8 +123,11 @@ async function captureDownload(item) {
 
   handledDownloads.add(item.id);
   await ignoreFailure(function () { return api.downloads.pause(item.id); });
-  // The browser was fetching this address with its cookies already.
-  var accepted = await sendAdd({ url: url, referrer: item.referrer, filename: name, media: false, withCookies: true });
+  // A page can start a download of another site's address; the browser would hold that site's
+  // SameSite and HttpOnly cookies back, so they go along only for the page's own site.
+  var page = await startingPageOf(item);
+  var accepted = await sendAdd({ url: url, referrer: item.referrer, filename: name, media: false,
+                                 withCookies: page !== "" && sameSite(url, page) });
   if (accepted) {
     await ignoreFailure(function () { return api.downloads.cancel(item.id); });
     await ignoreFailure(function () { return api.downloads.erase({ id: item.id }); });

@@ -68,7 +68,8 @@ function qvnCoalesce(action, delay, schedule) {
   };
 }
 
-var QVN_STYLE = [
+// The pill's styles live inside its closed shadow root, where page styles cannot reach them.
+var QVN_PILL_STYLE = [
   ".qvn-pill{position:absolute;z-index:2147483646;display:flex;align-items:center;gap:4px;padding:3px 8px 3px 6px;",
   "border-radius:999px;border:1px solid rgba(255,255,255,.28);background:rgba(28,28,30,.62);color:#fff;font-weight:600;",
   "font-size:11px;line-height:1.1;letter-spacing:.1px;font-family:-apple-system,BlinkMacSystemFont,\"Segoe UI\",Inter,system-ui,sans-serif;",
@@ -79,6 +80,17 @@ var QVN_STYLE = [
   ".qvn-pill.qvn-show{opacity:1;transform:none}",
   ".qvn-x{margin-left:2px;opacity:.7;font-weight:400;padding:0 2px}",
   ".qvn-x:hover{opacity:1}",
+].join("");
+
+// The pill's host in the page: nothing to find by class or id, and inline rules that win over
+// every page rule, so the page can neither hide, enlarge nor move it.
+var QVN_HOST_STYLE = "all:initial!important;position:absolute!important;top:0!important;left:0!important;" +
+  "width:0!important;height:0!important;margin:0!important;padding:0!important;border:0!important;" +
+  "overflow:visible!important;display:block!important;visibility:visible!important;opacity:1!important;" +
+  "transform:none!important;z-index:2147483646!important;pointer-events:auto!important";
+
+// The site buttons join the site's own markup, so their styles go into the page.
+var QVN_SITE_STYLE = [
   ".qvn-share-target .qvn-label{white-space:nowrap}",
   ".qvn-yt-btn{display:inline-flex;align-items:center;gap:6px;height:36px;padding:0 16px;margin-left:8px;border:none;",
   "border-radius:18px;background:#0a84ff;color:#fff;font-weight:500;font-size:14px;line-height:36px;",
@@ -123,10 +135,14 @@ function qvnStartContentScript(api) {
     return span;
   }
 
-  function addStyle() {
+  function styleElement(text) {
     var style = document.createElement("style");
-    style.textContent = QVN_STYLE;
-    (document.head || document.documentElement).appendChild(style);
+    style.textContent = text;
+    return style;
+  }
+
+  function addSiteStyle() {
+    (document.head || document.documentElement).appendChild(styleElement(QVN_SITE_STYLE));
   }
 
   function send(video, labelElement) {
@@ -157,6 +173,9 @@ function qvnStartContentScript(api) {
 
   function attachPill(video) {
     if (pills.has(video) || dismissed.has(video) || !document.body) return;
+    var host = document.createElement("div");
+    host.setAttribute("style", QVN_HOST_STYLE);
+    var root = host.attachShadow({ mode: "closed" });
     var pill = document.createElement("div");
     pill.className = "qvn-pill";
     var text = label("Download video");
@@ -185,7 +204,7 @@ function qvnStartContentScript(api) {
       if (event.target === close) {
         dismissed.add(video);
         pills.delete(video);
-        pill.remove();
+        host.remove();
         return;
       }
       send(video, text);
@@ -202,8 +221,9 @@ function qvnStartContentScript(api) {
       showPill();
       hidePill();
     });
-    document.body.appendChild(pill);
-    pills.set(video, pill);
+    root.append(styleElement(QVN_PILL_STYLE), pill);
+    document.body.appendChild(host);
+    pills.set(video, { host: host, pill: pill });
   }
 
   function siteButtonClick(labelElement, stop) {
@@ -245,16 +265,16 @@ function qvnStartContentScript(api) {
   }
 
   function removeEverything() {
-    pills.forEach(function (pill) { pill.remove(); });
+    pills.forEach(function (entry) { entry.host.remove(); });
     pills.clear();
     document.querySelectorAll(".qvn-yt-btn, .qvn-share-target").forEach(function (node) { node.remove(); });
   }
 
   function update() {
     if (enabled) document.querySelectorAll("video").forEach(attachPill);
-    pills.forEach(function (pill, video) {
+    pills.forEach(function (entry, video) {
       if (!video.isConnected) {
-        pill.remove();
+        entry.host.remove();
         pills.delete(video);
       }
     });
@@ -263,12 +283,12 @@ function qvnStartContentScript(api) {
   }
 
   function placeShownPills() {
-    pills.forEach(function (pill, video) {
-      if (pill.classList.contains("qvn-show")) place(video, pill);
+    pills.forEach(function (entry, video) {
+      if (entry.pill.classList.contains("qvn-show")) place(video, entry.pill);
     });
   }
 
-  addStyle();
+  addSiteStyle();
   new MutationObserver(qvnCoalesce(update, QVN_UPDATE_DELAY_MS, setTimeout))
     .observe(document.documentElement, { childList: true, subtree: true });
   window.addEventListener("scroll", placeShownPills, { passive: true });

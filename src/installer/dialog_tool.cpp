@@ -69,18 +69,4 @@ Result<bool> ask_question(const Question& question) {
     return fail(tool->name + " could not show the question.");
 }
 
-std::optional<std::filesystem::path> pick_folder(const std::string& title) {
-    const auto tool = dialog_tool();
-    if (!tool) return std::nullopt;
-    const std::vector<std::string> arguments =
-        tool->name == "zenity" ? std::vector<std::string>{"--file-selection", "--directory", "--title=" + title}
-                          : std::vector<std::string>{"--title", title, "--getexistingdirectory"};
-    const auto run = run_dialog(*tool, arguments);
-    if (!run || exit_code_of(*run) != 0) return std::nullopt;
-    std::string picked = run->out;
-    while (!picked.empty() && (picked.back() == '\n' || picked.back() == '\r')) picked.pop_back();
-    if (picked.empty() || picked.front() != '/') return std::nullopt;
-    return std::filesystem::path(picked);
-}
-
 }  // namespace qvn

@@ -1,5 +1,5 @@
 #pragma once
-// Questions and the folder picker through the desktop's dialog tool: zenity, else kdialog.
+// Questions through the desktop's dialog tool: zenity, else kdialog.
 
 #include <filesystem>
 #include <optional>
@@ -19,8 +19,5 @@ struct Question {
 // True for the first button, false for the second or a closed dialog. Fails with a sentence when
 // there is no display or neither tool is installed, so that nobody is asked where nobody can see.
 Result<bool> ask_question(const Question& question);
-
-// The folder the user picked; nothing when the picker was cancelled or cannot be shown.
-std::optional<std::filesystem::path> pick_folder(const std::string& title);
 
 }  // namespace qvn

@@ -13,6 +13,7 @@
 #include "integration/file_bytes.hpp"
 #include "integration/host_registration.hpp"
 #include "model/data_folder.hpp"
+#include "platform/dbus/color_scheme_watcher.hpp"
 #include "platform/processes/process.hpp"
 #include "platform/system_error.hpp"
 
@@ -40,6 +41,7 @@ InstallSystem install_system_from_process() {
     InstallSystem system;
     system.running_executable = current_executable_path();
     system.stop_running_instance = [](const std::filesystem::path& data_dir) { stop_running_instance(data_dir); };
+    system.system_prefers_dark = [] { return read_system_prefers_dark(); };
     return system;
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "host/instance/instance_lock.hpp"
 #include "host/instance/stop_instance.hpp"
 #include "installer/executable_copy.hpp"
 #include "installer/install_record.hpp"
+#include "platform/desktop/desktop_notification.hpp"
 #include "platform/processes/process.hpp"
 
 namespace qvn {
@@ -89,6 +89,7 @@ UninstallSystem uninstall_system_from_process() {
         }
         return instance_holds_folder(data_dir);
     };
+    system.tell = [](const std::string& reason) { tell_user("Quorvane was not uninstalled", reason); };
     return system;
 }
 
@@ -96,14 +97,13 @@ int run_uninstall(bool silent, const InstallPlaces& places, const UninstallSyste
     if (!silent) {
         const auto answer = system.ask(kUninstallConfirmation);
         if (!answer) {
-            std::fprintf(stderr, "%s\n", answer.error().c_str());
+            system.tell(answer.error());
             return 1;
         }
         if (!*answer) return 0;
     }
     if (system.stop_running_instance(places.data_dir)) {
-        std::fprintf(stderr, "Quorvane is still running and did not close, so nothing was removed. "
-                             "Quit it and uninstall again.\n");
+        system.tell("Quorvane is still running and did not close, so nothing was removed. Quit it and uninstall again.");
         return 1;
     }
 

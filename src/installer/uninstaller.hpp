@@ -17,6 +17,8 @@ struct UninstallSystem {
     std::function<Result<bool>(const Question&)> ask;
     // Asks a running instance to quit; true when one still holds the data folder afterwards.
     std::function<bool(const std::filesystem::path& data_dir)> stop_running_instance;
+    // Tells the user why nothing was removed: a notification when started from the desktop entry.
+    std::function<void(const std::string& reason)> tell;
 };
 
 UninstallSystem uninstall_system_from_process();
@@ -25,7 +27,7 @@ extern const Question kUninstallConfirmation;
 extern const Question kRemoveDataQuestion;
 
 // Returns the exit code: 0 when done or cancelled, 1 when it could not ask or an instance kept
-// running (with the reason on standard error). From the install folder it removes only the names
+// running (with the reason told to the user). From the install folder it removes only the names
 // the install record there lists, and that folder only when it is then empty; from the data
 // folder only the program's own files, and the folder only when it is then empty.
 int run_uninstall(bool silent, const InstallPlaces& places, const UninstallSystem& system);

@@ -21,8 +21,9 @@ struct BrowserTraits {
     std::initializer_list<std::string_view> flatpak_ids;   // in a Flatpak exports/bin folder
 };
 
-const std::array<BrowserTraits, 6>& browser_traits() {
-    static const std::array<BrowserTraits, 6> traits = {{
+// Indexed by the kind's value.
+const std::array<BrowserTraits, 7>& browser_traits() {
+    static const std::array<BrowserTraits, 7> traits = {{
         {BrowserKind::Chrome, "Chrome", "chrome://extensions/", {"google-chrome", "google-chrome-stable"},
          {"google/chrome/chrome"}, {}, {"com.google.Chrome"}},
         {BrowserKind::Edge, "Edge", "edge://extensions/", {"microsoft-edge", "microsoft-edge-stable"},
@@ -35,6 +36,8 @@ const std::array<BrowserTraits, 6>& browser_traits() {
          {"com.opera.Opera"}},
         {BrowserKind::Firefox, "Firefox", "about:debugging#/runtime/this-firefox", {"firefox", "firefox-esr"},
          {"firefox/firefox"}, {"firefox"}, {"org.mozilla.firefox"}},
+        {BrowserKind::Chromium, "Chromium", "chrome://extensions/", {"chromium", "chromium-browser"}, {}, {"chromium"},
+         {"org.chromium.Chromium"}},
     }};
     return traits;
 }
@@ -51,6 +54,19 @@ void append_each(std::vector<std::filesystem::path>& out, const std::filesystem:
     if (base.empty()) return;
     for (const auto name : names) out.push_back(base / name);
 }
+
+// Chromium stands where the host registration lists it, after Brave.
+constexpr std::array<BrowserKind, 7> kDetectionOrder = {BrowserKind::Chrome,  BrowserKind::Edge,
+                                                        BrowserKind::Brave,   BrowserKind::Chromium,
+                                                        BrowserKind::Firefox, BrowserKind::Vivaldi,
+                                                        BrowserKind::Opera};
+
+struct KindFind {
+    std::optional<std::filesystem::path> installed;  // the first candidate outside a sandbox
+    std::optional<SandboxedBrowser> sandboxed;       // the first sandboxed one
+};
+
+KindFind find_kind(BrowserKind kind, const BrowserSearchRoots& roots);
 
 }  // namespace
 
@@ -82,24 +98,50 @@ std::vector<std::filesystem::path> browser_executable_candidates(BrowserKind kin
     return candidates;
 }
 
-std::optional<std::filesystem::path> find_browser_executable(BrowserKind kind, const BrowserSearchRoots& roots) {
-    for (const auto& candidate : browser_executable_candidates(kind, roots)) {
-        if (is_file(candidate)) return candidate;
+namespace {
+
+KindFind find_kind(BrowserKind kind, const BrowserSearchRoots& roots) {
+    const SandboxFolders sandboxes = roots.sandbox_folders();
+    KindFind found;
+    for (auto& candidate : browser_executable_candidates(kind, roots)) {
+        if (!is_file(candidate)) continue;
+        const BrowserSandbox sandbox = browser_sandbox_of(candidate, sandboxes);
+        if (sandbox == BrowserSandbox::None) {
+            found.installed = std::move(candidate);
+            break;
+        }
+        if (!found.sandboxed) found.sandboxed = SandboxedBrowser{kind, sandbox, candidate};
     }
-    return std::nullopt;
+    return found;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_browser_executable(BrowserKind kind, const BrowserSearchRoots& roots) {
+    return find_kind(kind, roots).installed;
 }
 
 std::optional<std::filesystem::path> find_browser_executable(BrowserKind kind) {
     return find_browser_executable(kind, browser_search_roots_from_environment());
 }
 
-std::vector<InstalledBrowser> detect_installed_browsers(const BrowserSearchRoots& roots) {
-    std::vector<InstalledBrowser> found;
-    for (const auto kind : {BrowserKind::Chrome, BrowserKind::Edge, BrowserKind::Brave, BrowserKind::Firefox,
-                            BrowserKind::Vivaldi, BrowserKind::Opera}) {
-        if (auto exe = find_browser_executable(kind, roots)) found.push_back({kind, std::move(*exe)});
+BrowserDetection detect_browser_installs(const BrowserSearchRoots& roots) {
+    BrowserDetection found;
+    for (const auto kind : kDetectionOrder) {
+        KindFind kind_found = find_kind(kind, roots);
+        if (kind_found.installed) {
+            found.installed.push_back({kind, std::move(*kind_found.installed)});
+        } else if (kind_found.sandboxed) {
+            found.sandboxed.push_back(std::move(*kind_found.sandboxed));
+        }
     }
     return found;
+}
+
+BrowserDetection detect_browser_installs() { return detect_browser_installs(browser_search_roots_from_environment()); }
+
+std::vector<InstalledBrowser> detect_installed_browsers(const BrowserSearchRoots& roots) {
+    return detect_browser_installs(roots).installed;
 }
 
 std::vector<InstalledBrowser> detect_installed_browsers() {

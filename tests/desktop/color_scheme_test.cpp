@@ -42,7 +42,10 @@ TEST_F(ColorSchemeTest, ReadsThePreferenceAtStart) {
         auto watcher = start_watcher();
         ASSERT_TRUE(watcher);
         EXPECT_EQ(watcher->prefers_dark(), c.dark) << c.scheme;
+        EXPECT_EQ(read_system_prefers_dark({bus_.address(), ""}), c.dark) << "asked once, " << c.scheme;
     }
+    EXPECT_FALSE(read_system_prefers_dark({bus_.address(), ""})) << "no portal";
+    EXPECT_FALSE(read_system_prefers_dark({"unix:path=/nonexistent/bus", ""})) << "no bus";
     EXPECT_EQ(changes_.load(), 0);  // the answer at start is no change
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "installer/install_places.hpp"
 #include "installer/run_install.hpp"
@@ -52,8 +53,11 @@ struct InstallFixture {
         uninstall_system.stop_running_instance = [instance_keeps_running](const std::filesystem::path&) {
             return instance_keeps_running;
         };
+        uninstall_system.tell = [this](const std::string& reason) { told.push_back(reason); };
         return run_uninstall(silent, places, uninstall_system);
     }
+
+    std::vector<std::string> told;  // what the uninstaller told the user
 
     static unsigned mode_of(const std::filesystem::path& file) {
         struct stat info {};

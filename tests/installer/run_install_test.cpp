@@ -6,6 +6,9 @@
 #include "installer/icon_file.hpp"
 #include "installer/install_record.hpp"
 #include "integration/extension_files.hpp"
+#include "support/portal_settings_stand_in.hpp"
+#include "support/private_session_bus.hpp"
+#include "support/scoped_env.hpp"
 
 namespace qvn {
 namespace {
@@ -76,6 +79,27 @@ TEST_F(RunInstall, AnUpdateReplacesTheProgramInPlaceAndTidiesOldIcons) {
     for (const auto& entry : std::filesystem::directory_iterator(install_dir)) {
         EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
     }
+}
+
+// The installed icon takes the desktop's light or dark preference the way the window's Automatic
+// theme does: from the portal on the session bus.
+TEST_F(RunInstall, TheIconFollowsTheDesktopPortalsColorScheme) {
+    test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    test::ScopedEnv env;
+    env.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    system.system_prefers_dark = install_system_from_process().system_prefers_dark;
+
+    ASSERT_TRUE(install());
+    const auto without_portal = icon_files();
+    test::PortalSettingsStandIn portal(bus.address(), 1);  // dark
+    ASSERT_TRUE(portal.started());
+    ASSERT_TRUE(install());
+    const auto dark = icon_files();
+    portal.set_color_scheme(2);  // light
+    ASSERT_TRUE(install());
+    EXPECT_NE(dark, without_portal);
+    EXPECT_EQ(icon_files(), without_portal);
 }
 
 TEST_F(RunInstall, TheInstalledProgramInstallsOverItselfWithoutACopy) {

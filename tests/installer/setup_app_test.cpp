@@ -133,6 +133,20 @@ TEST(SetupApp, APickedFolderGetsTheProductFolder) {
     app.services.pick_folder = [] { return std::optional<std::filesystem::path>(); };
     ASSERT_TRUE(pick_and_wait(app));
     EXPECT_EQ(app.location_text, "/media/apps/Quorvane") << "a cancelled picker changes nothing";
+    EXPECT_FALSE(app.toast.has_value());
+}
+
+TEST(SetupApp, APickerThatCannotOpenSaysWhyInTheWindow) {
+    SetupServices services;
+    const auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+    services.pick_folder = []() -> FolderPick { return fail(std::string(kNoFolderPicker)); };
+    services.now = [now] { return now; };
+    SetupApp app(defaults(), false, services);
+    ASSERT_TRUE(pick_and_wait(app));
+    ASSERT_TRUE(app.toast.has_value());
+    EXPECT_EQ(app.toast->text, "Couldn't open a folder picker: install zenity or kdialog");
+    EXPECT_EQ(app.toast->shown_at, now);
+    EXPECT_EQ(app.location_text, "/home/ada/.local/lib/quorvane") << "the location stays";
 }
 
 TEST(SetupLocation, TrimsWhiteSpaceOnly) {

@@ -97,13 +97,17 @@ TEST_F(Uninstall, AskedAndAgreedRemovesOnlyTheProgramsOwnData) {
 TEST_F(Uninstall, CancelOrNoWayToAskChangesNothing) {
     EXPECT_EQ(uninstall(false, installed, false), 0);
     EXPECT_TRUE(everything_installed_is_there());
+    EXPECT_TRUE(told.empty());
     EXPECT_EQ(uninstall(false, installed, fail("There is no display to ask on.")), 1);
     EXPECT_TRUE(everything_installed_is_there());
+    EXPECT_EQ(told, std::vector<std::string>{"There is no display to ask on."});
 }
 
 TEST_F(Uninstall, AnInstanceThatKeepsRunningStopsTheUninstall) {
     EXPECT_EQ(uninstall(true, installed, true, /*instance_keeps_running=*/true), 1);
     EXPECT_TRUE(everything_installed_is_there());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with("Quorvane is still running and did not close")) << told[0];
 }
 
 }  // namespace

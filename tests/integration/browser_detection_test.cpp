@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
@@ -10,30 +12,114 @@ namespace {
 
 using test::TempDir;
 
-struct Machine : testing::Test {
+// A machine's search roots inside a temporary folder.
+struct FakeRoots {
     TempDir root{"qvn-browsers"};
     BrowserSearchRoots roots{{root / "usr/local/bin", root / "usr/bin"},
                              root / "opt",
                              root / "snap/bin",
                              {root / "var/flatpak", root / "user/flatpak"}};
 
-    std::filesystem::path install(const std::filesystem::path& relative) const {
+    std::filesystem::path install(const std::filesystem::path& relative,
+                                  const std::string& content = "#!/bin/sh\nexec /usr/lib/browser/browser \"$@\"\n") const {
         const auto file = root.path() / relative;
         std::filesystem::create_directories(file.parent_path());
-        test::write_file(file, "#!/bin/sh\n");
+        test::write_file(file, content);
+        return file;
+    }
+    std::filesystem::path link(const std::filesystem::path& relative, const std::filesystem::path& target) const {
+        const auto file = root.path() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::create_symlink(target, file);
         return file;
     }
 };
 
+struct Machine : testing::Test, FakeRoots {};
+
 TEST_F(Machine, NothingInstalledFindsNothing) { EXPECT_TRUE(detect_installed_browsers(roots).empty()); }
 
-TEST_F(Machine, ListsFirefoxBeforeVivaldiAndOpera) {
-    const auto opera = install("snap/bin/opera");
+TEST_F(Machine, ListsChromiumAfterBraveAndFirefoxBeforeVivaldiAndOpera) {
+    const auto opera = install("opt/opera/opera");
     const auto firefox = install("usr/bin/firefox-esr");
+    const auto chromium = install("usr/bin/chromium");
     const auto chrome = install("opt/google/chrome/chrome");
-    const std::vector<InstalledBrowser> expected = {
-        {BrowserKind::Chrome, chrome}, {BrowserKind::Firefox, firefox}, {BrowserKind::Opera, opera}};
+    const auto brave = install("usr/local/bin/brave");
+    const std::vector<InstalledBrowser> expected = {{BrowserKind::Chrome, chrome},
+                                                    {BrowserKind::Brave, brave},
+                                                    {BrowserKind::Chromium, chromium},
+                                                    {BrowserKind::Firefox, firefox},
+                                                    {BrowserKind::Opera, opera}};
     EXPECT_EQ(detect_installed_browsers(roots), expected);
+}
+
+// What a user of each packaging has: Debian's own chromium (a launcher script of its own),
+// Ubuntu's transitional chromium-browser that hands over to the Snap, links into /snap/bin, and
+// Flatpak exports. Only an executable outside the sandboxes makes a browser installed.
+TEST_F(Machine, SandboxedInstallsAreReportedApartFromInstalledOnes) {
+    const std::string snap_launcher =
+        "#! /bin/sh\n# The chromium-browser package is a transitional package to the snap.\n"
+        "if ! [ -x /snap/bin/chromium ]; then\n  echo \"Command '$0' requires the chromium snap\" >&2\n"
+        "  exit 1\nfi\nexec /snap/bin/chromium \"$@\"\n";
+    const std::string flatpak_launcher =
+        "#!/bin/sh\nexec /usr/bin/flatpak run --branch=stable --arch=x86_64 --command=chromium "
+        "--file-forwarding org.chromium.Chromium @@u \"$@\" @@\n";
+    struct Case {
+        const char* name;
+        std::function<void(FakeRoots&)> set_up;
+        std::vector<InstalledBrowser> installed;  // paths relative to the root
+        std::vector<SandboxedBrowser> sandboxed;
+    };
+    const std::vector<Case> cases = {
+        {"Debian's chromium",
+         [](FakeRoots& m) { m.install("usr/bin/chromium"); },
+         {{BrowserKind::Chromium, "usr/bin/chromium"}},
+         {}},
+        {"only the Snap, with its launcher in PATH",
+         [&](FakeRoots& m) {
+             m.install("usr/bin/chromium-browser", snap_launcher);
+             m.install("snap/bin/chromium", "\x7f" "ELF");
+         },
+         {},
+         {{BrowserKind::Chromium, BrowserSandbox::Snap, "usr/bin/chromium-browser"}}},
+        {"a PATH link into the Snap folder",
+         [](FakeRoots& m) {
+             const auto snap = m.install("snap/bin/chromium", "\x7f" "ELF");
+             m.link("usr/local/bin/chromium", snap);
+         },
+         {},
+         {{BrowserKind::Chromium, BrowserSandbox::Snap, "usr/local/bin/chromium"}}},
+        {"a Snap launcher earlier in PATH than a real chromium",
+         [&](FakeRoots& m) {
+             m.install("usr/local/bin/chromium-browser", snap_launcher);
+             m.install("snap/bin/chromium", "\x7f" "ELF");
+             m.install("usr/bin/chromium");
+         },
+         {{BrowserKind::Chromium, "usr/bin/chromium"}},
+         {}},
+        {"only Flatpaks",
+         [&](FakeRoots& m) {
+             const auto app = m.install("var/app/org.chromium.Chromium/export/bin/org.chromium.Chromium", flatpak_launcher);
+             m.link("var/flatpak/org.chromium.Chromium", app);
+             m.install("user/flatpak/org.mozilla.firefox", flatpak_launcher);
+         },
+         {},
+         {{BrowserKind::Chromium, BrowserSandbox::Flatpak, "var/flatpak/org.chromium.Chromium"},
+          {BrowserKind::Firefox, BrowserSandbox::Flatpak, "user/flatpak/org.mozilla.firefox"}}},
+        {"a Flatpak launcher copied into PATH",
+         [&](FakeRoots& m) { m.install("usr/local/bin/chromium", flatpak_launcher); },
+         {},
+         {{BrowserKind::Chromium, BrowserSandbox::Flatpak, "usr/local/bin/chromium"}}},
+    };
+    for (const Case& c : cases) {
+        FakeRoots m;
+        c.set_up(m);
+        BrowserDetection expected{c.installed, c.sandboxed};
+        for (auto& b : expected.installed) b.exe_path = m.root.path() / b.exe_path;
+        for (auto& b : expected.sandboxed) b.exe_path = m.root.path() / b.exe_path;
+        EXPECT_EQ(detect_browser_installs(m.roots), expected) << c.name;
+        EXPECT_EQ(find_browser_executable(BrowserKind::Chromium, m.roots).has_value(), !c.installed.empty()) << c.name;
+    }
 }
 
 TEST_F(Machine, EarlierPlacesWinAndFoldersDoNotCount) {
@@ -43,8 +129,8 @@ TEST_F(Machine, EarlierPlacesWinAndFoldersDoNotCount) {
 
     std::filesystem::create_directories(root / "usr/local/bin/vivaldi");
     EXPECT_EQ(find_browser_executable(BrowserKind::Vivaldi, roots), std::nullopt);
-    const auto flatpak = install("var/flatpak/com.vivaldi.Vivaldi");
-    EXPECT_EQ(find_browser_executable(BrowserKind::Vivaldi, roots), flatpak);
+    const auto packaged_late = install("opt/vivaldi/vivaldi");
+    EXPECT_EQ(find_browser_executable(BrowserKind::Vivaldi, roots), packaged_late);
 }
 
 TEST_F(Machine, ALinkCountsByItsTarget) {
@@ -79,6 +165,8 @@ TEST(BrowserKinds, NameTheirExtensionsPages) {
     EXPECT_EQ(browser_display_name(BrowserKind::Opera), "Opera");
     EXPECT_EQ(browser_extensions_page(BrowserKind::Firefox), "about:debugging#/runtime/this-firefox");
     EXPECT_EQ(browser_extensions_page(BrowserKind::Brave), "brave://extensions/");
+    EXPECT_EQ(browser_display_name(BrowserKind::Chromium), "Chromium");
+    EXPECT_EQ(browser_extensions_page(BrowserKind::Chromium), "chrome://extensions/");
 }
 
 }  // namespace

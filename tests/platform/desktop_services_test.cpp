@@ -6,7 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/desktop/desktop_notification.hpp"
 #include "platform/desktop/file_uri.hpp"
+#include "platform/desktop/folder_picker.hpp"
 #include "platform/processes/child_run.hpp"
 #include "platform/processes/program_path.hpp"
 #include "support/scoped_env.hpp"
@@ -116,6 +118,82 @@ TEST(DesktopServices, StartProgramPassesEachArgumentWholeAndReportsAMissingProgr
         EXPECT_EQ(missing.error(), "No such file or directory");
     }  // the end does not wait for a started program
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// Stand-ins for the desktop's helper tools: each writes its arguments, one a line, into
+// "<name>.args", prints `printed` and ends with `exit_code`.
+struct FakeTools {
+    void add(const std::string& name, const std::string& printed, int exit_code) {
+        test::write_file(bin / name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                         (bin / (name + ".args")).string() + "\"\nprintf '%s' '" + printed +
+                                         "'\nexit " + std::to_string(exit_code) + "\n");
+        ::chmod((bin / name).c_str(), 0755);
+    }
+    std::string args_of(const std::string& name) const {
+        return std::filesystem::exists(bin / (name + ".args")) ? test::read_file(bin / (name + ".args")) : "(not run)";
+    }
+    std::string path() const { return bin.path().string(); }
+    test::TempDir bin;
+};
+
+TEST(FolderPicker, ZenityThenKdialogElseItSaysWhatToInstall) {
+    const FolderPickerRequest request{"/home/ann/Down loads", "Choose a folder"};
+    struct Case {
+        const char* name;
+        bool zenity, kdialog;
+        const char* printed;
+        int exit_code;
+        std::optional<std::string> picked;  // "(failure)" for a failure
+        const char* zenity_args;
+        const char* kdialog_args;
+    };
+    const char* zenity_args = "--file-selection\n--directory\n--title=Choose a folder\n--filename\n/home/ann/Down loads/\n";
+    const char* kdialog_args = "--title\nChoose a folder\n--getexistingdirectory\n/home/ann/Down loads\n";
+    for (const Case& c : {
+             Case{"zenity chosen", true, true, "/media/disk\n", 0, "/media/disk", zenity_args, "(not run)"},
+             Case{"zenity cancelled", true, false, "", 1, std::nullopt, zenity_args, "(not run)"},
+             Case{"only kdialog", false, true, "/srv/x\n", 0, "/srv/x", "(not run)", kdialog_args},
+             Case{"a relative answer", false, true, "srv/x\n", 0, std::nullopt, "(not run)", kdialog_args},
+             Case{"neither", false, false, "", 0, "(failure)", "(not run)", "(not run)"},
+         }) {
+        FakeTools tools;
+        if (c.zenity) tools.add("zenity", c.printed, c.exit_code);
+        if (c.kdialog) tools.add("kdialog", c.printed, c.exit_code);
+        const FolderPick pick = run_folder_picker(request, tools.path());
+        if (c.picked == "(failure)") {
+            ASSERT_FALSE(pick) << c.name;
+            EXPECT_EQ(pick.error(), "Couldn't open a folder picker: install zenity or kdialog") << c.name;
+        } else {
+            ASSERT_TRUE(pick) << c.name << ": " << pick.error();
+            EXPECT_EQ(pick->has_value() ? std::optional<std::string>((*pick)->string()) : std::nullopt, c.picked) << c.name;
+        }
+        EXPECT_EQ(tools.args_of("zenity"), c.zenity_args) << c.name;
+        EXPECT_EQ(tools.args_of("kdialog"), c.kdialog_args) << c.name;
+    }
+}
+
+TEST(DesktopServices, APickerThatCannotOpenSaysWhy) {
+    FakeTools tools;
+    test::ScopedEnv env;
+    env.set("PATH", tools.path());
+    std::optional<FolderPick> answer;
+    {
+        auto services = make_system_desktop_services();
+        services->pick_folder("/home", [&](FolderPick pick) { answer = std::move(pick); });
+    }  // the end waits for the worker
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_FALSE(*answer);
+    EXPECT_EQ(answer->error(), kNoFolderPicker);
+}
+
+TEST(DesktopNotification, ShownThroughNotifySendWhenItWorks) {
+    FakeTools tools;
+    EXPECT_FALSE(show_desktop_notification("Summary", "Body", tools.path())) << "no notify-send";
+    tools.add("notify-send", "", 0);
+    EXPECT_TRUE(show_desktop_notification("Quorvane was not uninstalled", "Neither zenity; $(id)", tools.path()));
+    EXPECT_EQ(tools.args_of("notify-send"), "--app-name=Quorvane\nQuorvane was not uninstalled\nNeither zenity; $(id)\n");
+    tools.add("notify-send", "", 1);
+    EXPECT_FALSE(show_desktop_notification("Summary", "Body", tools.path())) << "no notification server";
 }
 
 }  // namespace

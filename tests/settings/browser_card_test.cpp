@@ -55,6 +55,7 @@ struct ScriptedSteps {
 const InstalledBrowser kFirefox{BrowserKind::Firefox, "/usr/bin/firefox"};
 const InstalledBrowser kOpera{BrowserKind::Opera, "/usr/bin/opera"};
 const InstalledBrowser kEdge{BrowserKind::Edge, "/opt/microsoft/msedge/microsoft-edge"};
+const InstalledBrowser kChromium{BrowserKind::Chromium, "/usr/bin/chromium"};
 
 void make_extension_folder(const std::filesystem::path& folder, bool with_background) {
     std::filesystem::create_directories(folder);
@@ -106,7 +107,8 @@ TEST_F(BrowserSetup, SuccessStartsTheBrowserOnItsPageAndCopiesTheFolder) {
     };
     for (const Case& c : {Case{kFirefox, "about:debugging#/runtime/this-firefox", "Almost done in Firefox", true},
                           Case{kOpera, "opera://extensions/", "Almost done in Opera", false},
-                          Case{kEdge, "edge://extensions/", "Almost done in Edge", false}}) {
+                          Case{kEdge, "edge://extensions/", "Almost done in Edge", false},
+                          Case{kChromium, "chrome://extensions/", "Almost done in Chromium", false}}) {
         scripted.started.clear();
         const BrowserSetupOutcome outcome = add(c.browser);
         const std::string folder = (data / "browser-extension").string();
@@ -226,15 +228,36 @@ TEST_F(BrowserCardActions, BrowsersAreDetectedOnceARun) {
     int detections = 0;
     fixture.app.settings_services.detect_browsers = [&] {
         ++detections;
-        return std::vector<InstalledBrowser>{kOpera};
+        return BrowserDetection{{kOpera}, {}};
     };
-    EXPECT_EQ(detected_browsers(fixture.app), std::vector<InstalledBrowser>{kOpera});
+    EXPECT_EQ(detected_browsers(fixture.app).installed, std::vector<InstalledBrowser>{kOpera});
     fixture.app.settings_services.detect_browsers = [&] {
         ++detections;
-        return std::vector<InstalledBrowser>{kOpera, kFirefox};
+        return BrowserDetection{{kOpera, kFirefox}, {}};
     };
-    EXPECT_EQ(detected_browsers(fixture.app).size(), 1u);
+    EXPECT_EQ(detected_browsers(fixture.app).installed.size(), 1u);
     EXPECT_EQ(detections, 1);
+}
+
+TEST(SandboxedBrowsers, TheFooterLineNamesEachAndWhyItCannotConnect) {
+    const SandboxedBrowser snap{BrowserKind::Chromium, BrowserSandbox::Snap, "/snap/bin/chromium"};
+    const SandboxedBrowser flatpak{BrowserKind::Firefox, BrowserSandbox::Flatpak, "/var/lib/flatpak/exports/bin/x"};
+    const SandboxedBrowser opera{BrowserKind::Opera, BrowserSandbox::Snap, "/snap/bin/opera"};
+    struct Case {
+        std::vector<SandboxedBrowser> found;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case{{}, ""},
+             Case{{snap}, "Chromium was found as a Snap, which can't start the app outside its sandbox, so it can't be "
+                          "connected."},
+             Case{{snap, flatpak}, "Chromium was found as a Snap and Firefox as a Flatpak, which can't start the app "
+                                   "outside their sandbox, so they can't be connected."},
+             Case{{snap, flatpak, opera}, "Chromium was found as a Snap, Firefox as a Flatpak and Opera as a Snap, which "
+                                          "can't start the app outside their sandbox, so they can't be connected."},
+         }) {
+        EXPECT_EQ(sandboxed_browsers_line(c.found), c.line);
+    }
 }
 
 TEST_F(BrowserCardActions, ShowFolderOfAboutOpensTheDataFolder) {

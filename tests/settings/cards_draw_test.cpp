@@ -37,7 +37,7 @@ struct CardFixture : test::AppFixture {
     CardFixture() {
         SettingsServices& s = app.settings_services;
         s.now = [this] { return now_value; };
-        s.detect_browsers = [this] { return browsers; };
+        s.detect_browsers = [this] { return BrowserDetection{browsers, sandboxed}; };
         s.list_adapters = [this] {
             ++adapter_listings;
             return adapters;
@@ -83,6 +83,7 @@ struct CardFixture : test::AppFixture {
     Palette palette = make_palette(false);
     Settings settings;
     std::vector<InstalledBrowser> browsers;
+    std::vector<SandboxedBrowser> sandboxed;
     std::vector<NetworkAdapter> adapters;
     int adapter_listings = 0;
     int updates = 0;
@@ -102,6 +103,18 @@ TEST_F(BrowserCard, WithoutBrowsersOnlyTheLineAndTheFooterShow) {
     EXPECT_NE(shown.find("The app connects itself to every browser"), std::string::npos) << shown;
     browsers = {kChrome};
     EXPECT_NE(draw().find(kNoBrowserFound), std::string::npos) << "a browser found later gets no row in this run";
+}
+
+TEST_F(BrowserCard, ABrowserFoundOnlyInASandboxGetsNoButtonButALineSayingWhy) {
+    sandboxed = {{BrowserKind::Chromium, BrowserSandbox::Snap, "/snap/bin/chromium"}};
+    browsers = {kFirefox};
+    const std::string shown = draw();
+    EXPECT_NE(shown.find("Chromium was found as a Snap, which can't start the app outside its sandbox"), std::string::npos)
+        << shown;
+    click(row_control(1, 6.0f));  // where a second row's button would be
+    EXPECT_TRUE(started.empty());
+    click(row_control(0, 6.0f));
+    EXPECT_EQ(started, std::vector<std::string>{"/usr/bin/firefox about:debugging#/runtime/this-firefox"});
 }
 
 TEST_F(BrowserCard, EachAddShowsItsBrowsersNoticeInPlaceOfTheLast) {

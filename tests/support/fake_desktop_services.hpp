@@ -25,10 +25,12 @@ public:
         if (start_failure) return fail(*start_failure);
         return {};
     }
-    void pick_folder(const std::filesystem::path& start,
-                     std::function<void(std::optional<std::filesystem::path>)> done) override {
+    // What pick_folder answers; the default: the user cancelled.
+    FolderPick pick_answer = std::optional<std::filesystem::path>();
+
+    void pick_folder(const std::filesystem::path& start, std::function<void(FolderPick)> done) override {
         calls.push_back("pick " + start.string());
-        done(std::nullopt);
+        done(pick_answer);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "installer/setup_window/setup_app.hpp"
 
-#include "installer/dialog_tool.hpp"
 #include "installer/run_install.hpp"
 #include "model/text/utf8.hpp"
 #include "platform/processes/process.hpp"
@@ -21,7 +20,7 @@ SetupServices default_setup_services() {
         return run_install(options, progress);
     };
     services.launch = [](const std::filesystem::path& executable) { (void)spawn_detached(executable, {}); };
-    services.pick_folder = [] { return pick_folder("Choose where to install Quorvane"); };
+    services.pick_folder = [] { return run_folder_picker(FolderPickerRequest{{}, "Choose where to install Quorvane"}); };
     return services;
 }
 
@@ -70,8 +69,13 @@ void SetupApp::start_folder_pick() {
 
 void SetupApp::take_picked_folder() {
     if (!picking || picking->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    if (const auto picked = picking->get()) location_text = location_for_picked_folder(*picked);
+    FolderPick picked = picking->get();
     picking.reset();
+    if (!picked) {
+        toast = Toast{std::move(picked).error(), services.now()};
+    } else if (*picked) {
+        location_text = location_for_picked_folder(**picked);
+    }
 }
 
 bool SetupApp::may_close() const { return !std::holds_alternative<setup_stage::Installing>(stage); }

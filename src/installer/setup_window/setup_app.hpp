@@ -16,7 +16,9 @@
 
 #include "installer/install_options.hpp"
 #include "logo/app_icon.hpp"
+#include "platform/desktop/folder_picker.hpp"
 #include "platform/result.hpp"
+#include "ui/app/toast.hpp"
 
 namespace qvn {
 
@@ -36,8 +38,9 @@ using SetupStage = std::variant<setup_stage::Options, setup_stage::Installing, s
 struct SetupServices {
     std::function<Result<std::filesystem::path>(const InstallOptions&, InstallProgress&)> install;
     std::function<void(const std::filesystem::path&)> launch;            // starts the installed program
-    std::function<std::optional<std::filesystem::path>()> pick_folder;  // the native folder picker
-    std::function<void()> repaint;                                      // wakes the window, any thread
+    std::function<FolderPick()> pick_folder;  // the native folder picker
+    std::function<void()> repaint;            // wakes the window, any thread
+    std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
     std::chrono::milliseconds done_close_delay{600};
 };
 
@@ -68,7 +71,9 @@ struct SetupApp {
     std::shared_ptr<std::atomic<bool>> close_requested = std::make_shared<std::atomic<bool>>(false);
 
     // The folder picker runs off the window thread; its answer is taken in a later frame.
-    std::optional<std::future<std::optional<std::filesystem::path>>> picking;
+    std::optional<std::future<FolderPick>> picking;
+    // Why the picker did not open, for a few seconds.
+    std::optional<Toast> toast;
     void start_folder_pick();
     void take_picked_folder();
 

@@ -7,6 +7,7 @@
 #include "ui/fonts/fonts.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
+#include "ui/widgets/toast_plate.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -241,6 +242,8 @@ void update_setup_window(SetupApp& app, bool dark) {
                      ImGuiWindowFlags_NoBringToFrontOnFocus);
     show_setup_page(app, palette, app.icons);
     ImGui::End();
+    if (app.toast && !toast_visible(*app.toast, app.services.now())) app.toast.reset();
+    if (app.toast) paint_toast_plate(app.toast->text, font(kProportionalFamily, 13.0f), io.DisplaySize.x / 2.0f);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(3);
 }

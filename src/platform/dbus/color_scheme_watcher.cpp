@@ -128,4 +128,12 @@ Result<std::unique_ptr<ColorSchemeWatcher>> ColorSchemeWatcher::start(std::funct
 
 ColorSchemeWatcher::~ColorSchemeWatcher() = default;
 
+bool read_system_prefers_dark(const ColorSchemeOptions& options) {
+    Result<BusPtr> bus = open_session_bus(options.bus_address);
+    if (!bus) return false;
+    State state;
+    read_now(bus->get(), state);
+    return state.dark.load();
+}
+
 }  // namespace qvn

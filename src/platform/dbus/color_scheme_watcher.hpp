@@ -20,6 +20,10 @@ struct ColorSchemeOptions {
     std::string thread_name = "qvn-theme";
 };
 
+// The preference asked once, for a program that only needs it at one moment (the installed
+// icon); light without a bus, a portal or a preference.
+bool read_system_prefers_dark(const ColorSchemeOptions& options = {});
+
 class ColorSchemeWatcher {
 public:
     // `changed` runs on the watcher's thread after the preference changed. Fails only without a

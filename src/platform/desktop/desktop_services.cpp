@@ -41,28 +41,6 @@ void open_with_xdg_open(const std::filesystem::path& target) {
     }
 }
 
-// The folder a picker printed, when it ended well and printed one.
-std::optional<std::filesystem::path> picked_folder(const ChildCommand& picker) {
-    const auto run = run_to_end(picker);
-    if (!run || exit_code_of(*run) != 0) return std::nullopt;
-    std::string chosen = run->out;
-    while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
-    if (chosen.empty()) return std::nullopt;
-    return std::filesystem::path(chosen);
-}
-
-std::optional<std::filesystem::path> run_folder_picker(const std::filesystem::path& start) {
-    std::string start_text = start.string();
-    if (!start_text.empty() && start_text.back() != '/') start_text += '/';
-    if (const auto zenity = find_program("zenity")) {
-        return picked_folder(command_for(*zenity, {"--file-selection", "--directory", "--filename", start_text}));
-    }
-    if (const auto kdialog = find_program("kdialog")) {
-        return picked_folder(command_for(*kdialog, {"--getexistingdirectory", start.string()}));
-    }
-    return std::nullopt;
-}
-
 constexpr int kReapPollMs = 250;
 
 // Waits for a detached child to end and collects it, so it never lingers as a zombie; gives up
@@ -114,9 +92,8 @@ public:
         return {};
     }
 
-    void pick_folder(const std::filesystem::path& start,
-                     std::function<void(std::optional<std::filesystem::path>)> done) override {
-        run_off_thread([start, done = std::move(done)] { done(run_folder_picker(start)); });
+    void pick_folder(const std::filesystem::path& start, std::function<void(FolderPick)> done) override {
+        run_off_thread([start, done = std::move(done)] { done(run_folder_picker(FolderPickerRequest{start, ""})); });
     }
 
 private:

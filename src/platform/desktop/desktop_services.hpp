@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/folder_picker.hpp"
 #include "platform/result.hpp"
 
 namespace qvn {
@@ -23,10 +24,9 @@ public:
     // Starts `program` detached with `arguments` as its argv entries and does not wait for it; the
     // failure is the system's text for why it could not start. The child is reaped when it ends.
     virtual Result<void> start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments) = 0;
-    // `done` runs on another thread with the chosen folder, or nothing when the user cancelled or
-    // no picker could be started.
-    virtual void pick_folder(const std::filesystem::path& start,
-                             std::function<void(std::optional<std::filesystem::path>)> done) = 0;
+    // `done` runs on another thread with the chosen folder, nothing when the user cancelled, or
+    // why no picker could be opened.
+    virtual void pick_folder(const std::filesystem::path& start, std::function<void(FolderPick)> done) = 0;
 };
 
 // xdg-open; org.freedesktop.FileManager1.ShowItems (ShowFolders for a folder) on the session bus,

@@ -56,7 +56,7 @@ struct MainApp {
     std::optional<QuickDownloadDialog> quick_download;
     std::optional<FinishPopup> finish_popup;
     std::optional<BrowserSetupNotice> browser_setup_notice;
-    std::optional<std::vector<InstalledBrowser>> detected_browsers;  // found once, when first shown
+    std::optional<BrowserDetection> detected_browsers;  // found once, when first shown
     SettingsServices settings_services;
     SteadyTime speed_sampled_at;
     SteadyTime tooltip_updated_at;

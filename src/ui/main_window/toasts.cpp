@@ -7,9 +7,7 @@
 #include "imgui.h"
 #include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/list/row_actions.hpp"
-#include "ui/painting/draw_list_painter.hpp"
-#include "ui/painting/soft_shadow.hpp"
-#include "ui/ui_services.hpp"
+#include "ui/widgets/toast_plate.hpp"
 
 namespace qvn {
 
@@ -46,22 +44,8 @@ void show_toast(MainApp& app, SteadyTime now) {
         app.toast.reset();
         return;
     }
-    const ImGuiIO& io = ImGui::GetIO();
-    const FontRef font = ui_font(kProportionalFamily, 13.0f);
-    const float wrap = std::max(100.0f, io.DisplaySize.x - 80.0f);
-    const ImVec2 text_size = font.font->CalcTextSizeA(font.size, FLT_MAX, wrap, app.toast->text.c_str());
-    const float width = text_size.x + 32.0f;
-    const float height = text_size.y + 18.0f;
-    const float cx = io.DisplaySize.x / 2.0f + 107.0f;
-    const Vec2 min{cx - width / 2.0f, 18.0f};
-    const Vec2 max{min.x + width, min.y + height};
-    // Above every panel and dialog.
-    DrawListPainter painter(ImGui::GetForegroundDrawList());
-    paint_soft_shadow(painter, min, max, 18.0f, ShadowSpec{{0.0f, 4.0f}, 16.0f, 0.0f, with_alpha(kBlack, 50)});
-    painter.fill_rect(min, max, 18.0f, ui_services().dark ? rgb_hex(0x3A3A3E) : rgb_hex(0x28282C));
-    ImGui::GetForegroundDrawList()->AddText(font.font, font.size, ImVec2(min.x + 16.0f, min.y + 9.0f),
-                                            to_draw_color(kWhite), app.toast->text.c_str(), nullptr, wrap);
-    ui_services().request_repaint_after(std::chrono::milliseconds(500));
+    // Centred over the list, right of the side panel.
+    paint_toast_plate(app.toast->text, ui_font(kProportionalFamily, 13.0f), ImGui::GetIO().DisplaySize.x / 2.0f + 107.0f);
 }
 
 }  // namespace qvn

@@ -86,4 +86,17 @@ std::string_view browser_notice_text(BrowserKind kind) {
 
 std::string add_to_browser_label(BrowserKind kind) { return fmt::format("Add to {}", browser_display_name(kind)); }
 
+std::string sandboxed_browsers_line(const std::vector<SandboxedBrowser>& browsers) {
+    if (browsers.empty()) return {};
+    std::string found;
+    for (std::size_t i = 0; i < browsers.size(); ++i) {
+        if (i > 0) found += i + 1 == browsers.size() ? " and " : ", ";
+        found += fmt::format("{}{} as a {}", browser_display_name(browsers[i].kind), i == 0 ? " was found" : "",
+                             browser_sandbox_name(browsers[i].sandbox));
+    }
+    const bool one = browsers.size() == 1;
+    return fmt::format("{}, which can't start the app outside {} sandbox, so {} can't be connected.", found,
+                       one ? "its" : "their", one ? "it" : "they");
+}
+
 }  // namespace qvn

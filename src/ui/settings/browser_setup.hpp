@@ -64,8 +64,12 @@ std::string_view browser_notice_text(BrowserKind kind);
 // "Add to {}".
 std::string add_to_browser_label(BrowserKind kind);
 
+// The footer's line for browsers found only inside a sandbox: which and why they cannot be
+// connected; empty when there are none.
+std::string sandboxed_browsers_line(const std::vector<SandboxedBrowser>& browsers);
+
 inline constexpr std::string_view kNoBrowserFound =
-    "No supported browser found (Chrome, Edge, Brave, Firefox, Vivaldi, Opera).";
+    "No supported browser found (Chrome, Edge, Brave, Chromium, Firefox, Vivaldi, Opera).";
 inline constexpr std::string_view kBrowserCardFooter =
     "The app connects itself to every browser and opens the right page. Browsers only install extensions without "
     "any click when they come from their store (Chrome Web Store, Edge Add-ons, Firefox Add-ons), so the browser "

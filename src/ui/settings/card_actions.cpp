@@ -16,10 +16,10 @@ void start_video_engine_update(MainApp& app) {
     set_toast(app, std::string(kCheckingVideoEngine));
 }
 
-const std::vector<InstalledBrowser>& detected_browsers(MainApp& app) {
+const BrowserDetection& detected_browsers(MainApp& app) {
     if (!app.detected_browsers) {
         const auto& detect = app.settings_services.detect_browsers;
-        app.detected_browsers = detect ? detect() : detect_installed_browsers();
+        app.detected_browsers = detect ? detect() : detect_browser_installs();
     }
     return *app.detected_browsers;
 }

@@ -14,8 +14,8 @@ struct MainApp;
 // engine…", replacing any toast.
 void start_video_engine_update(MainApp& app);
 
-// The supported browsers found on the first call; the same list for the rest of the run.
-const std::vector<InstalledBrowser>& detected_browsers(MainApp& app);
+// The supported browsers found on the first call; the same for the rest of the run.
+const BrowserDetection& detected_browsers(MainApp& app);
 
 // "Add to {}": the whole set-up; a success replaces the notice, every outcome sets the toast.
 void add_to_browser(MainApp& app, const InstalledBrowser& browser);

@@ -22,7 +22,7 @@ struct SettingsServices {
     // Starts the "Update Now" task on the engine's runtime and returns at once.
     std::function<void()> update_video_engine = [] {};
     AdapterLister list_adapters;  // none: the machine's usable adapters
-    std::function<std::vector<InstalledBrowser>()> detect_browsers;  // none: the installed browsers
+    std::function<BrowserDetection()> detect_browsers;  // none: the browsers of this machine
     // Opens the desktop's folder picker at `start` without waiting; a chosen folder lands in `into`.
     std::function<void(const std::string& start, const std::shared_ptr<FolderChoice>& into)> pick_folder =
         [](const std::string&, const std::shared_ptr<FolderChoice>&) {};

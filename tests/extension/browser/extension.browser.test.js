@@ -66,10 +66,14 @@ function startSite() {
                    '<a id="unreachable" href="/files/kept-by-browser.bin">two</a>');
     } else if (url.pathname === "/videos.html") {
       response.setHeader("Content-Type", "text/html");
-      response.end('<!DOCTYPE html><body style="margin:0">' +
-                   '<div><video id="big" src="/media/clip.mp4" width="640" height="360" style="display:block"></video></div>' +
-                   '<div style="height:40px"></div>' +
-                   '<div><video id="small" src="/media/tiny.mp4" width="199" height="400" style="display:block"></video></div>' +
+      // The page's own rules try to hide and move the pill: by its old class name, and by what
+      // its host is (a div without an id at the end of the body).
+      response.end('<!DOCTYPE html><style>.qvn-pill{display:none!important}' +
+                   "body>div:not([id]){visibility:hidden!important;transform:translateY(300px)!important}</style>" +
+                   '<body style="margin:0">' +
+                   '<div id="w1"><video id="big" src="/media/clip.mp4" width="640" height="360" style="display:block"></video></div>' +
+                   '<div id="gap" style="height:40px"></div>' +
+                   '<div id="w2"><video id="small" src="/media/tiny.mp4" width="199" height="400" style="display:block"></video></div>' +
                    "</body>");
     } else if (url.pathname.startsWith("/files/")) {
       response.setHeader("Content-Type", "application/octet-stream");
@@ -93,6 +97,46 @@ function startSite() {
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => resolve({ server, origin: `http://127.0.0.1:${server.address().port}`, payload }));
   });
+}
+
+// The pills live in closed shadow roots, out of reach of page scripts and of Playwright's
+// selectors; the DevTools protocol sees into them as the browser's inspector does.
+async function pillsOf(cdp) {
+  const { root } = await cdp.send("DOM.getDocument", { depth: -1, pierce: true });
+  const pills = [];
+  const classOf = (node) => {
+    const attributes = node.attributes || [];
+    const at = attributes.indexOf("class");
+    return at >= 0 ? attributes[at + 1].split(/\s+/) : [];
+  };
+  const walk = (node, inClosedRoot) => {
+    if (inClosedRoot && classOf(node).includes("qvn-pill")) pills.push({ nodeId: node.nodeId, shown: classOf(node).includes("qvn-show") });
+    (node.children || []).forEach((child) => walk(child, inClosedRoot));
+    (node.shadowRoots || []).forEach((shadow) => walk(shadow, shadow.shadowRootType === "closed"));
+  };
+  walk(root, false);
+  return pills;
+}
+
+// A handle on a pill in the page's own world that outlives later document reads (node ids do not).
+async function pillHandle(cdp, pill) {
+  const { object } = await cdp.send("DOM.resolveNode", { nodeId: pill.nodeId });
+  return object.objectId;
+}
+
+// Runs `fn` in the page's own world with the pill as `this`, as a page script holding it would.
+async function onPill(cdp, pill, fn) {
+  const { result, exceptionDetails } = await cdp.send("Runtime.callFunctionOn", {
+    objectId: pill, functionDeclaration: fn.toString(), awaitPromise: true, returnByValue: true,
+  });
+  assert.equal(exceptionDetails, undefined, JSON.stringify(exceptionDetails));
+  return result.value;
+}
+
+async function boxOf(cdp, pill) {
+  const { model } = await cdp.send("DOM.getBoxModel", { objectId: pill });
+  const [x1, y1, x2, , , y3] = model.border;
+  return { x: x1, y: y1, width: x2 - x1, height: y3 - y1 };
 }
 
 function run(args, env) {
@@ -204,24 +248,35 @@ test("the extension hands browser downloads and on-page videos to the program", 
     const page = await context.newPage();
     await page.setViewportSize({ width: 1000, height: 900 });
     await page.goto(`${site.origin}/videos.html`);
-    await waitFor(() => page.evaluate(() => document.querySelectorAll(".qvn-pill").length === 2), "two pills");
+    const cdp = await context.newCDPSession(page);
+    await waitFor(async () => (await pillsOf(cdp)).length === 2, "two pills");
+    assert.equal(await page.evaluate(() => document.querySelectorAll(".qvn-pill, .qvn-label").length), 0,
+                 "a page script finds no pill");
 
     await page.hover("#small");
     await page.hover("#big");
-    const pill = await waitFor(() => page.$(".qvn-pill.qvn-show"), "a shown pill");
-    assert.equal(await page.evaluate(() => document.querySelectorAll(".qvn-pill.qvn-show").length), 1);
-    const box = await pill.boundingBox();
+    const pills = await waitFor(async () => {
+      const found = await pillsOf(cdp);
+      return found.some((p) => p.shown) ? found : undefined;
+    }, "a shown pill");
+    assert.equal(pills.filter((p) => p.shown).length, 1);
+    const pill = await pillHandle(cdp, pills.find((p) => p.shown));
+    // The pill slides in; its position counts once the slide has ended.
+    await onPill(cdp, pill, function () {
+      return Promise.allSettled(this.getAnimations().map((animation) => animation.finished)).then(() => true);
+    });
+    const box = await boxOf(cdp, pill);
     assert.ok(Math.abs(box.y - 12) <= 1 && Math.abs(box.x + box.width - (640 - 12)) <= 1, JSON.stringify(box));
+    const labelText = function () { return this.querySelector(".qvn-label").textContent; };
 
     const clipUrl = `${site.origin}/media/clip.mp4`;
-    await page.evaluate(() => document.querySelector(".qvn-pill.qvn-show").click());
-    assert.equal(await pill.evaluate((p) => p.querySelector(".qvn-label").textContent), "Download video");
+    await onPill(cdp, pill, function () { this.click(); });
+    assert.equal(await onPill(cdp, pill, labelText), "Download video");
 
     await page.mouse.move(box.x + 20, box.y + box.height / 2);
     await page.mouse.down();
     await page.mouse.up();
-    await waitFor(async () => (await pill.evaluate((p) => p.querySelector(".qvn-label").textContent)) === "Sent ✓",
-                  "the pill's confirmation");
+    await waitFor(async () => (await onPill(cdp, pill, labelText)) === "Sent ✓", "the pill's confirmation");
     await waitFor(() => downloadsFor(dataDir, clipUrl).length === 1, "the video in state.json");
     assert.equal(downloadsFor(dataDir, clipUrl).length, 1, "the page script's click sent nothing");
     await page.close();

@@ -86,10 +86,46 @@ test("a download is captured once, whatever events follow", async () => {
 });
 
 test("empty fields and failed cookie look-ups are left out of the add", async () => {
-  const { fake } = setUp({ cookies: { "https://files.example.com/a.zip": new Error("denied") } });
-  await createDownload(fake, {});
+  const { fake } = setUp({ cookies: { "https://files.example.com/a.zip": new Error("denied") },
+                           tabs: { 4: { url: "https://example.com/" } } });
+  await createDownload(fake, { tabId: 4 });
   assert.deepEqual(nativeMessages(fake)[0], {
     type: "add", url: "https://files.example.com/a.zip", media: false, userAgent: "TestAgent/1.0" });
+});
+
+// The browser holds SameSite=Strict and HttpOnly cookies back from a request another site's page
+// starts; a captured download must not carry them either.
+test("a captured download carries cookies only when the page that started it is of its site", async (t) => {
+  const jar = [
+    { name: "session", value: "s3cret", httpOnly: true, sameSite: "strict" },
+    { name: "lang", value: "en", httpOnly: false, sameSite: "lax" },
+  ];
+  const cookies = { "https://bank.co.uk/statement.pdf": jar, "https://img.example.co.uk/p.png": jar,
+                    "https://files.example.com/a.zip": jar };
+  const tabs = { 3: { url: "https://www.example.com/downloads" }, 5: { url: "https://evil.co.uk/" } };
+  const all = "session=s3cret; lang=en";
+  const cases = [
+    { name: "a same-site referrer", item: { referrer: "https://www.example.com/d" }, cookies: all },
+    { name: "a cross-site referrer", item: { referrer: "https://other.test/" }, cookies: undefined },
+    { name: "the same country-code site", item: { url: "https://img.example.co.uk/p.png", referrer: "https://www.example.co.uk/" },
+      cookies: all },
+    { name: "another site under the same country code", item: { url: "https://bank.co.uk/statement.pdf", referrer: "https://evil.co.uk/" },
+      cookies: undefined },
+    { name: "no referrer, a tab of the same site", item: { tabId: 3 }, cookies: all },
+    { name: "no referrer, a tab of another site", item: { url: "https://bank.co.uk/statement.pdf", tabId: 5 }, cookies: undefined },
+    { name: "no referrer, a tab that is gone", item: { tabId: 9 }, cookies: undefined },
+    { name: "no referrer and no tab", item: {}, cookies: undefined },
+    { name: "a referrer that is no web page", item: { referrer: "chrome://newtab/" }, cookies: undefined },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const { fake } = setUp({ cookies, tabs });
+      await createDownload(fake, c.item);
+      const [sent] = nativeMessages(fake);
+      assert.equal(sent.cookies, c.cookies);
+      assert.equal(sent.url, c.item.url || "https://files.example.com/a.zip");
+    });
+  }
 });
 
 test("menus are rebuilt on install and start-up", async () => {
@@ -113,6 +149,7 @@ test("menu clicks send http addresses, with cookies only for the tab's own site"
   const cookies = {
     "https://www.example.com/watch": jar, "https://cdn.example.com/f.iso": jar,
     "https://other.test/f.iso": jar, "https://img.example.co.uk/p.png": jar, "https://example.org/x": jar,
+    "https://bank.co.uk/statement.pdf": jar,
   };
   const tab = { url: "https://www.example.com/watch" };
   const cases = [
@@ -128,11 +165,18 @@ test("menu clicks send http addresses, with cookies only for the tab's own site"
       add: { url: "https://example.org/x", media: false, referrer: tab.url } },
     { name: "ftp link", info: { menuItemId: "qvn-link", linkUrl: "ftp://example.com/f" }, add: null },
     { name: "data image", info: { menuItemId: "qvn-media", srcUrl: "data:image/png;base64,AA" }, add: null },
+    // Under a two-letter country code with a short second level the site keeps three labels.
+    { name: "same site under a country code", tab: { url: "https://www.example.co.uk/gallery" },
+      info: { menuItemId: "qvn-media", srcUrl: "https://img.example.co.uk/p.png" },
+      add: { url: "https://img.example.co.uk/p.png", media: false, referrer: "https://www.example.co.uk/gallery", cookies: "k=v" } },
+    { name: "another site under the same country code", tab: { url: "https://evil.co.uk/" },
+      info: { menuItemId: "qvn-link", linkUrl: "https://bank.co.uk/statement.pdf" },
+      add: { url: "https://bank.co.uk/statement.pdf", media: false, referrer: "https://evil.co.uk/" } },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
       const { fake } = setUp({ cookies });
-      await Promise.all(fake.api.contextMenus.onClicked.fire(c.info, tab));
+      await Promise.all(fake.api.contextMenus.onClicked.fire(c.info, c.tab || tab));
       const sent = nativeMessages(fake);
       if (c.add === null) return assert.equal(sent.length, 0);
       assert.deepEqual(sent, [{ type: "add", ...c.add, userAgent: "TestAgent/1.0" }]);

@@ -1,7 +1,8 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { makeFakeBrowser, loadScript } = require("./fake_browser.js");
+const { makeFakeBrowser, loadScript, settle, plain } = require("./fake_browser.js");
+const { makeFakePage } = require("./fake_page.js");
 
 // Without a page the script only defines its helpers.
 const { context } = loadScript("content.js", makeFakeBrowser());
@@ -58,4 +59,54 @@ test("a burst of page changes runs one update", () => {
   assert.equal(runs, 1);
   schedule();
   assert.equal(timers.length, 2);
+});
+
+// A page with one large video and the content script started on it.
+async function startOnPage() {
+  const page = makeFakePage({ videos: [{ width: 640, height: 360 }] });
+  const fake = makeFakeBrowser();
+  const { window, document, location, MutationObserver } = page;
+  loadScript("content.js", fake, { globals: { window, document, location, MutationObserver } });
+  await settle();
+  const [root] = document.shadowRoots;
+  const pill = root ? root.querySelector(".qvn-pill") : null;
+  const sent = () => fake.calls.filter((c) => c[0] === "message" && c[1].type !== "sync-popup").map((c) => c[1]);
+  return { page, root, pill, sent };
+}
+
+test("the video pill lives in a closed shadow root with its styles, out of the page's reach", async () => {
+  const { page, root, pill } = await startOnPage();
+  const { document } = page;
+  assert.equal(document.shadowRoots.length, 1, "one pill for the one video");
+  assert.equal(root.mode, "closed");
+  assert.ok(pill, "the pill is inside the shadow root");
+  const host = root.host;
+  assert.equal(host.parentNode, document.body);
+  assert.equal(host.shadowRoot, null, "a page script cannot open the root through its host");
+  assert.equal(host.className, "", "the host has no class for page rules to match");
+  assert.match(host.getAttribute("style"), /^all:initial!important;/);
+  assert.deepEqual(document.querySelectorAll(".qvn-pill, .qvn-label, .qvn-x"), []);
+
+  const styles = (node) => node.querySelectorAll("style").map((s) => s.textContent).join("");
+  assert.match(styles(root), /\.qvn-pill\{position:absolute/);
+  assert.doesNotMatch(styles(document), /\.qvn-pill/, "no pill rule in the page, where the page could override it");
+
+  page.videos[0].dispatchEvent({ type: "pointerenter" });
+  assert.ok(pill.classList.contains("qvn-show"));
+  assert.deepEqual([pill.style.top, pill.style.left], ["12px", `${640 - 96 - 12}px`]);
+});
+
+test("a page script's click on the pill sends nothing; the user's click sends the video", async () => {
+  const { pill, root, sent } = await startOnPage();
+  const label = pill.querySelector(".qvn-label");
+  const close = pill.querySelector(".qvn-x");
+  pill.dispatchEvent({ type: "click", target: label, isTrusted: false });
+  close.dispatchEvent({ type: "click", target: close, isTrusted: false });
+  await settle();
+  assert.deepEqual(sent(), []);
+  assert.ok(root.host.isConnected, "an untrusted click on the close mark does not remove the pill");
+
+  pill.dispatchEvent({ type: "click", target: label, isTrusted: true });
+  await settle();
+  assert.deepEqual(plain(sent()), [{ type: "add-url", url: "https://cdn.site.test/clip.mp4", referrer: "https://site.test/post" }]);
 });

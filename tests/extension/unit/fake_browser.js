@@ -22,7 +22,8 @@ function plain(value) {
   return value === undefined ? undefined : JSON.parse(JSON.stringify(value));
 }
 
-function makeFakeBrowser({ host = async () => ({ ok: true }), cookies = {}, storage = {} } = {}) {
+function makeFakeBrowser({ host = async () => ({ ok: true }), cookies = {}, storage = {}, tabs = {},
+                           pageReply = async () => ({ ok: true }) } = {}) {
   const calls = [];
   const store = { ...storage };
   const changed = event();
@@ -47,10 +48,21 @@ function makeFakeBrowser({ host = async () => ({ ok: true }), cookies = {}, stor
         calls.push(["native", name, plain(message)]);
         return host(message);
       },
+      // From a content script to the background.
+      sendMessage: async (message) => {
+        calls.push(["message", plain(message)]);
+        return pageReply(message);
+      },
       onInstalled: event(),
       onStartup: event(),
       onMessage: event(),
       lastError: undefined,
+    },
+    tabs: {
+      get: async (id) => {
+        if (!tabs[id]) throw new Error(`No tab with id: ${id}.`);
+        return tabs[id];
+      },
     },
     downloads: {
       onCreated: event(),
@@ -78,7 +90,8 @@ function makeFakeBrowser({ host = async () => ({ ok: true }), cookies = {}, stor
 }
 
 // Runs an extension script in a context of its own whose global `chrome` is the fake.
-function loadScript(file, fake, { now = 1_000_000 } = {}) {
+// `globals` adds names to the script's global scope (a page's window and document).
+function loadScript(file, fake, { now = 1_000_000, globals = {} } = {}) {
   const clock = { now };
   const warnings = [];
   const context = vm.createContext({
@@ -90,6 +103,7 @@ function loadScript(file, fake, { now = 1_000_000 } = {}) {
     setTimeout,
     clearTimeout,
     Promise,
+    ...globals,
   });
   vm.runInContext(fs.readFileSync(path.join(EXTENSION_DIR, file), "utf8"), context, { filename: file });
   return { context, clock, warnings };

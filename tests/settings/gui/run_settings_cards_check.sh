@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program on the Settings page as a user would, on a private Xvfb (started with
-# -displayfd): "Add to Chrome" with a stand-in google-chrome on PATH starts it with its extensions
-# page as its one argument and leaves the extension folder on the clipboard. Saves screenshots of
-# the Video & Audio, Networks, Browser and About cards in light and dark to <out>.
+# -displayfd): "Add to Chrome" and "Add to Chromium", with stand-ins for google-chrome and
+# chromium first on PATH, start that browser with its extensions page as its one argument,
+# register the host in its folder and leave the extension folder on the clipboard. Saves
+# screenshots of the Video & Audio, Networks, Browser and About cards in light and dark to <out>.
 set -euo pipefail
 program=$1
 xtool=$2
@@ -12,14 +13,17 @@ helper=$here/../../main_window/gui/popup_helper.py
 source "$here/../../main_window/gui/private_display.sh"
 source "$here/../../main_window/gui/screen_steps.sh"
 
-# A stand-in browser that writes each argument on a line of its own.
+# Stand-in browsers that write their name, then each argument, on a line of its own. With both
+# first on PATH the card shows the same two rows whether or not the machine has Chromium.
 mkdir -p "$out/bin"
-cat >"$out/bin/google-chrome" <<'SCRIPT'
+for browser in google-chrome chromium; do
+  cat >"$out/bin/$browser" <<'SCRIPT'
 #!/bin/sh
-for a in "$@"; do printf '%s\n' "$a"; done >"$QVN_BROWSER_LOG.tmp"
+{ basename "$0"; for a in "$@"; do printf '%s\n' "$a"; done; } >"$QVN_BROWSER_LOG.tmp"
 mv "$QVN_BROWSER_LOG.tmp" "$QVN_BROWSER_LOG"
 SCRIPT
-chmod 755 "$out/bin/google-chrome"
+  chmod 755 "$out/bin/$browser"
+done
 
 # A copy of the program outside the source tree, so no "extension" folder lies beside it and the
 # data folder's copy is written.
@@ -60,15 +64,21 @@ for theme in 1 2; do
   scroll_page 40
   shot_showing "browser-about-$look" changed
 
-  echo "2 ($look). Add to Chrome starts the browser on its extensions page and copies the folder"
-  hold_click_at 874 135
+  # Light adds Chrome (the first row), dark Chromium (the second).
+  if [ "$look" = light ]; then
+    browser=google-chrome display=Chrome row_y=90
+  else
+    browser=chromium display=Chromium row_y=134
+  fi
+  echo "2 ($look). Add to $display starts the browser on its extensions page and copies the folder"
+  hold_click_at 874 "$row_y"
   wait_for test -s "$out/$name/browser-args.txt" || fail "$name: the browser was not started"
-  [ "$(cat "$out/$name/browser-args.txt")" = "chrome://extensions/" ] ||
-    fail "$name: browser arguments: $(cat "$out/$name/browser-args.txt")"
+  [ "$(cat "$out/$name/browser-args.txt")" = "$(printf '%s\nchrome://extensions/' "$browser")" ] ||
+    fail "$name: browser and arguments: $(cat "$out/$name/browser-args.txt")"
   folder="$out/$name/data/browser-extension"
   [ -f "$folder/manifest.json" ] && [ -f "$folder/background.js" ] || fail "$name: no extension files"
-  [ -f "$out/$name/home/.config/google-chrome/NativeMessagingHosts/download.quorvane.nativehost.json" ] ||
-    fail "$name: the host is not registered for Chrome"
+  [ -f "$out/$name/home/.config/$browser/NativeMessagingHosts/download.quorvane.nativehost.json" ] ||
+    fail "$name: the host is not registered for $display"
   [ "$(xclip -o -selection clipboard)" = "$folder" ] || fail "$name: clipboard: $(xclip -o -selection clipboard)"
   shot_showing "browser-notice-$look" changed
 

@@ -102,6 +102,7 @@ void show_new_download_window(MainApp& app, const Palette& palette, FrameService
         dialog.folder = std::move(*picked);
         dialog.folder_chosen = true;
     }
+    if (std::optional<std::string> why = dialog.folder_choice->take_failure()) app.toast = Toast{std::move(*why), now};
 
     NewDownloadOutcome outcome;
     const NewDownloadTasks tasks = dialog_tasks(services);

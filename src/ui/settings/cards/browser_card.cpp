@@ -30,7 +30,7 @@ constexpr float kNoticeMarginY = 10.0f;
 std::string_view body_family() { return ui_services().visuals.text_style(TextStyle::Body).family; }
 
 void browser_rows(const Palette& palette, MainApp& app) {
-    const std::vector<InstalledBrowser> browsers = detected_browsers(app);
+    const std::vector<InstalledBrowser> browsers = detected_browsers(app).installed;
     if (browsers.empty()) {
         add_page_space(6.0f);
         wrapped_text(kNoBrowserFound, body_family(), body_text_size(), palette.text_secondary);
@@ -113,6 +113,11 @@ void show_browser_integration_card(MainApp& app, const Palette& palette) {
     if (app.browser_setup_notice) setup_notice(palette, app);
     add_page_space(4.0f);
     wrapped_text(kBrowserCardFooter, kProportionalFamily, 11.5f, palette.text_secondary);
+    const std::string sandboxed = sandboxed_browsers_line(detected_browsers(app).sandboxed);
+    if (!sandboxed.empty()) {
+        add_page_space(4.0f);
+        wrapped_text(sandboxed, kProportionalFamily, 11.5f, palette.text_secondary);
+    }
     add_page_space(8.0f);
 }
 

@@ -91,6 +91,9 @@ void show_download_folder_path(const std::filesystem::path& folder, const Palett
 
 void show_downloads_card(const Palette& palette, Settings& settings, MainApp& app) {
     if (std::optional<std::string> chosen = app.settings_folder_choice->take()) settings.download_dir = *chosen;
+    if (std::optional<std::string> why = app.settings_folder_choice->take_failure()) {
+        app.toast = Toast{std::move(*why), app.settings_services.now()};
+    }
     folder_row(palette, settings, app);
     show_setting_row(palette, "Sort into category folders", RowEnd::Hairline,
                      [&](RowControls& controls) { add_row_switch(palette, controls, settings.category_folders); });
