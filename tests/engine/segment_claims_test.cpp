@@ -1,4 +1,4 @@
-// Planning a file into segments, and which segment a worker claims or splits.
+// Planning a file into segments, which segment a worker claims or splits, and how its writes count.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "engine/download/segments/segment_claims.hpp"
 #include "engine/download/segments/segment_plan.hpp"
+#include "engine/download/segments/segment_write.hpp"
 #include "engine_harness.hpp"
 
 namespace qvn::test {
@@ -107,6 +108,34 @@ TEST_F(ClaimTest, AReleasedIncompleteSegmentIsClaimedAgain) {
     release_claim(*context, 0);
     EXPECT_EQ(claim_segment(*context), 0u);
     EXPECT_TRUE(has_unfinished_segment(*context));
+}
+
+TEST_F(ClaimTest, ASplitDuringAWriteCountsEveryByteOnce) {
+    const std::uint64_t size = 4 * kMiB;
+    auto context = context_for({Segment{0, size, 0}}, {true});
+    auto file = PositionalFile::open(harness.folder.path() / "file.bin.part", PositionalFile::Mode::CreateTruncate);
+    ASSERT_TRUE(file);
+    context->file = std::move(*file);
+
+    // The first worker stores three quarters of the file; before it counts them, a second worker
+    // splits its range at the middle.
+    std::string buffer(3 * kMiB, 'a');
+    auto stored = store_segment_bytes(*context, 0, buffer);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->count, 3 * kMiB);
+    ASSERT_EQ(claim_segment(*context), 1u);
+    auto first_done = count_stored_bytes(*context, 0, *stored);
+    ASSERT_TRUE(first_done);
+    EXPECT_TRUE(*first_done);
+    EXPECT_EQ(segments()[0], (Segment{0, 2 * kMiB, 2 * kMiB}));
+
+    // The second worker fetches its half, the bytes the first one stored past the split included.
+    std::string rest(2 * kMiB, 'b');
+    auto second_done = write_all_at(*context, 1, rest);
+    ASSERT_TRUE(second_done);
+    EXPECT_TRUE(*second_done);
+    EXPECT_EQ(segments(), (std::vector<Segment>{Segment{0, 2 * kMiB, 2 * kMiB}, Segment{2 * kMiB, size, size}}));
+    EXPECT_EQ(harness.record(id).downloaded, size);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/files/file_names.hpp"
+#include "engine/new_downloads/add_requests.hpp"
 #include "main_window/frame_fixture.hpp"
 #include "ui/popups/popup_mode.hpp"
 #include "ui/popups/quick_download_popup.hpp"
@@ -44,23 +45,33 @@ TEST(Requests, BrowserRequestAtTheFrontReachesTheQuickPopupWhileNewDownloadIsOpe
     EXPECT_TRUE(f.app.new_download.has_value());
 }
 
-TEST(Requests, SecondBrowserRequestWaitsForTheFirstPopupToClose) {
+TEST(Requests, BrowserRequestsWaitingForAPopupOpenInArrivalOrder) {
     FrameFixture f;
     f.set_engine([](EngineState& s) { s.settings.quick_popup = true; });
-    park(f, request_from("browser", "http://127.0.0.1:9/first.zip"));
-    park(f, request_from("browser", "http://127.0.0.1:9/second.zip"));
+    const auto submit = [&](const char* url) {
+        AddRequest request;
+        request.url = url;
+        submit_add_request(f.harness.engine, *f.harness.runtime, std::move(request), "browser");
+    };
+    const auto open_popup = [&]() -> std::string {
+        return f.app.quick_download ? f.app.quick_download->request.request.url : "(none)";
+    };
+    submit("http://127.0.0.1:9/first.zip");
     f.frame();
+    ASSERT_EQ(open_popup(), "http://127.0.0.1:9/first.zip");
+    // Two more arrive while the first popup is open: they wait, and open one at a time as they came.
+    submit("http://127.0.0.1:9/second.zip");
+    submit("http://127.0.0.1:9/third.zip");
     f.frame();
-    f.frame();
-    ASSERT_TRUE(f.app.quick_download.has_value());
-    EXPECT_EQ(f.app.quick_download->request.request.url, "http://127.0.0.1:9/first.zip");
-    EXPECT_EQ(parked(f), 1u);
-    f.ui.press_escape();
-    f.frame();
-    EXPECT_FALSE(f.app.quick_download.has_value());
-    f.frame();
-    ASSERT_TRUE(f.app.quick_download.has_value());
-    EXPECT_EQ(f.app.quick_download->request.request.url, "http://127.0.0.1:9/second.zip");
+    EXPECT_EQ(open_popup(), "http://127.0.0.1:9/first.zip");
+    EXPECT_EQ(parked(f), 2u);
+    for (const char* next : {"http://127.0.0.1:9/second.zip", "http://127.0.0.1:9/third.zip"}) {
+        f.ui.press_escape();
+        f.frame();
+        EXPECT_FALSE(f.app.quick_download.has_value());
+        f.frame();
+        EXPECT_EQ(open_popup(), next);
+    }
     EXPECT_EQ(parked(f), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "media/tools/tool_download.hpp"
 #include "media/tools/video_tool.hpp"
 #include "media_fixture.hpp"
+#include "support/http_test_server.hpp"
 #include "support/https_test_server.hpp"
 #include "support/wait_until.hpp"
 
@@ -101,12 +102,15 @@ TEST(ToolDownload, PercentagesWhenTheLengthIsDeclared) {
 TEST(ToolDownload, RefusedDownloadsLeaveNothing) {
     test::HttpsTestServer server;
     ASSERT_TRUE(server.running());
+    // A real program over plain http: only the scheme rule stands between it and tools/.
+    test::HttpTestServer plain;
+    plain.route("/yt-dlp", test::RouteConfig{.body = elf_program()});
     const std::string not_program = "<html>Rate limited</html>";
     server.set_routes({
         {"/missing", {{"status", 404}}},
         {"/short", {{"body_hex", hex_of(elf_program())}, {"cut_after", 400}}},
         {"/page", {{"body_hex", hex_of(not_program)}}},
-        {"/to-http", {{"status", 302}, {"headers", {{"Location", "http://127.0.0.1:9/yt-dlp"}}}}},
+        {"/to-http", {{"status", 302}, {"headers", {{"Location", plain.url("/yt-dlp")}}}}},
     });
     struct Case {
         std::string url;
@@ -116,8 +120,8 @@ TEST(ToolDownload, RefusedDownloadsLeaveNothing) {
         {server.url("/missing"), "Couldn't download yt-dlp: HTTP 404 Not Found for " + server.url("/missing")},
         {server.url("/short"), "Couldn't download yt-dlp: "},
         {server.url("/page"), "not a program for this computer"},
-        {server.url("/to-http"), "Couldn't download yt-dlp: "},
-        {"http://127.0.0.1:9/yt-dlp", "Couldn't download yt-dlp: "},
+        {server.url("/to-http"), "Couldn't download yt-dlp: redirect to a URL scheme that is not allowed"},
+        {plain.url("/yt-dlp"), "Couldn't download yt-dlp: URL scheme is not allowed"},
     };
     for (const Case& c : cases) {
         MediaConfig config = config_for(server);
@@ -130,6 +134,8 @@ TEST(ToolDownload, RefusedDownloadsLeaveNothing) {
         EXPECT_FALSE(std::filesystem::exists(f.tools() / "yt-dlp.updated")) << c.url;
         EXPECT_TRUE(leftovers(f.tools()).empty()) << c.url;
     }
+    // Refused before a byte was asked for, not after.
+    EXPECT_TRUE(plain.requests("/yt-dlp").empty());
 }
 
 TEST(ToolDownload, TwoFirstUsesMakeOneFetch) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "support/wait_until.hpp"
 #include "net/adapter_survey.hpp"
 
@@ -33,11 +38,25 @@ TEST(AdapterSurvey, WithoutARouteTheAddressIsNone) {
     EXPECT_EQ(answer.get().default_route_addr, std::nullopt);
 }
 
-TEST(AdapterSurvey, AGoneReceiverIsNoError) {
+TEST(AdapterSurvey, AReceiverThatIsGoneStillGetsOneWholeSurvey) {
+    // Shared so that a survey thread left running past its run cannot touch a dead counter.
+    auto listed = std::make_shared<std::atomic<int>>(0);
+    SurveySources sources = local_sources({});
+    sources.list_adapters = [listed] {
+        // Long enough that a thread not waited for is still listing when its run is gone.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ++*listed;
+        return std::vector<NetworkAdapter>{};
+    };
+
     std::promise<AdapterSurvey> sender;
     { auto dropped = sender.get_future(); }
-    survey_network_adapters(std::move(sender), local_sources({}));
-    SUCCEED();
+    EXPECT_NO_THROW(survey_network_adapters(std::move(sender), sources));
+    EXPECT_EQ(listed->load(), 1);
+
+    // A run dropped before its answer was taken waits for its survey instead of leaving it behind.
+    { AdapterSurveyRun dropped(sources); }
+    EXPECT_EQ(listed->load(), 2);
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 // Opens the real setup window with a stand-in install and saves one screenshot of each stage
 // (Options, Options for an update, Installing, Done, Failed, and Options in the dark theme) as
-// setup-<stage>.png in the given folder. Exits 1 when a screenshot is missing.
+// setup-<stage>.png in the given folder. Exits 1 when a screenshot is missing, shows the same as
+// the stage before, or is not in its theme.
 
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "installer/setup_window/setup_app.hpp"
 #include "installer/setup_window/setup_page.hpp"
 #include "installer/setup_window/run_setup_window.hpp"
+#include "support/picture_checks.hpp"
 #include "ui/window/window_host.hpp"
 
 namespace qvn {
@@ -45,6 +48,39 @@ struct Shot {
     bool dark = false;
     bool is_update = false;
 };
+
+// Each stage's picture shows something the one before did not, in the theme it was taken in.
+bool check_shots(const std::filesystem::path& folder, const std::vector<std::string>& steps) {
+    bool all = true;
+    std::optional<test::Picture> before;
+    std::string before_name;
+    for (const auto& name : steps) {
+        const std::string file = "setup-" + name + ".png";
+        auto picture = test::load_picture(folder / file);
+        if (!picture) {
+            std::fprintf(stderr, "missing screenshot %s\n", file.c_str());
+            all = false;
+            continue;
+        }
+        const int page = test::brightness(test::commonest_colour(*picture, test::whole(*picture)).colour);
+        if (name == "dark" ? page > 90 : page < 170) {
+            std::fprintf(stderr, "%s: not in the %s theme (its commonest colour has brightness %d)\n", file.c_str(),
+                         name == "dark" ? "dark" : "light", page);
+            all = false;
+        }
+        if (before) {
+            const std::size_t changed = test::differing_pixels(*before, *picture, test::whole(*picture));
+            std::printf("%s: %zu pixels differ from %s\n", file.c_str(), changed, before_name.c_str());
+            if (changed < 200) {
+                std::fprintf(stderr, "%s: shows the same as %s\n", file.c_str(), before_name.c_str());
+                all = false;
+            }
+        }
+        before = std::move(picture);
+        before_name = file;
+    }
+    return all;
+}
 
 bool take_shots(const std::filesystem::path& folder) {
     auto created = WindowHost::create(setup_window_options());
@@ -92,14 +128,7 @@ bool take_shots(const std::filesystem::path& folder) {
             if (++step == steps.size()) host.request_close();
         }
     });
-    bool all = true;
-    for (const auto& name : steps) {
-        if (!std::filesystem::exists(folder / ("setup-" + name + ".png"))) {
-            std::fprintf(stderr, "missing screenshot setup-%s.png\n", name.c_str());
-            all = false;
-        }
-    }
-    return all;
+    return check_shots(folder, steps);
 }
 
 }  // namespace

@@ -6,15 +6,37 @@
 set -euo pipefail
 program=$1
 root=$(mktemp -d)
+# True while <pid> runs the installed program (a zombie or a reused pid does not).
+runs_installed() { [[ $(readlink "/proc/$1/exe" 2>/dev/null) == "$HOME/.local/lib/quorvane/"* ]]; }
+# The installed program's processes: the setup started them, so this shell cannot wait for them.
+installed_pids() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    exe=${exe#/proc/}
+    runs_installed "${exe%/exe}" && echo "${exe%/exe}"
+  done
+  return 0
+}
 cleanup() {
+  local pids p status=$?
+  pids=$(installed_pids)
   if [ -f "$root/data/ipc.port" ]; then
     read -r port token <"$root/data/ipc.port" || true
     { exec 3<>"/dev/tcp/127.0.0.1/$port" && printf '{"type":"quit","token":"%s"}\n' "$token" >&3 && head -n 1 <&3 >/dev/null; } 2>/dev/null || true
   fi
+  # Its files go only once it has ended: it still writes its state after answering "quit".
+  for p in $pids; do
+    for _ in $(seq 300); do runs_installed "$p" || break; sleep 0.1; done
+    if runs_installed "$p"; then
+      echo "the installed program $p did not end after quit" >&2
+      kill "$p" 2>/dev/null || true
+      status=1
+    fi
+  done
   # Only a setup still running: once it has ended its pid may belong to another process.
-  local p
   for p in $(jobs -pr); do kill "$p" 2>/dev/null || true; done
   rm -rf "$root"
+  exit "$status"
 }
 trap cleanup EXIT
 export HOME=$root/home QVN_DATA_DIR=$root/data XDG_CONFIG_HOME=$root/config XDG_DATA_HOME=$root/share
@@ -40,10 +62,13 @@ grep -q "minimum size: 520 by 400" <<<"$hints" && grep -q "maximum size: 520 by 
 
 installed() { [ -f "$HOME/.local/lib/quorvane/install-record.json" ]; }
 for _ in 1 2 3 4 5; do
-  # A click needs the pointer over the button ("Install", 20 under the options) in an earlier frame.
+  # A click needs the pointer over the button ("Install", 20 under the options) in an earlier frame, and the press and the release
+  # in frames of their own.
   xdotool mousemove --window "$window" 460 324
+  sleep 0.5
+  xdotool mousedown 1
   sleep 0.3
-  xdotool click 1
+  xdotool mouseup 1
   poll 50 installed && break
 done
 installed || fail "Install did nothing"

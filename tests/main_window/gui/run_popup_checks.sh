@@ -10,6 +10,7 @@ out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 helper=$here/popup_helper.py
 source "$here/private_display.sh"
+source "$here/screen_steps.sh"
 
 python3 "$helper" serve "$out/server.port" 3000000 >/dev/null 2>&1 &
 wait_for test -s "$out/server.port" || fail "the file server did not start"
@@ -43,6 +44,10 @@ fixed_size() {
   max=$(echo "$hints" | sed -n 's/.*program specified maximum size: \(.*\)/\1/p')
   [ -n "$min" ] && [ "$min" = "$max" ] && [ "$min" = "$2" ]
 }
+# Where things are in the 1080 x 720 window at the screen's corner, in screen pixels.
+window="0 0 1080 720"
+top_bar="250 0 830 60"         # where a toast shows
+sidebar_blank="30 490 200 80"  # changes only when a dialog's shade covers the window
 quit() { in_folder "$1" python3 "$(dirname "$helper")/seed.py" ipc "$out/$1/data" quit >/dev/null; }
 
 for theme in 1 2; do
@@ -51,6 +56,7 @@ for theme in 1 2; do
   echo "1 ($look). A browser add through the native host turns the window into the Download popup"
   start "quick-$look" "$theme" quick_popup=true --
   wait_for mapped_as Quorvane || fail "quick: no window"
+  shot_showing "quick-start-$look" "drawn $window"
   in_folder "quick-$look" python3 "$helper" native "$program" "http://127.0.0.1:$port/report-2026.pdf" \
     >"$out/quick-$look/native-reply.txt"
   grep -q '"ok":true' "$out/quick-$look/native-reply.txt" || fail "quick: the host did not forward the add"
@@ -59,11 +65,11 @@ for theme in 1 2; do
   [ "$(size_of Download)" = "460x352" ] || fail "quick: popup size $(size_of Download)"
   fixed_size Download "460 by 352" || fail "quick: the popup can be resized"
   xprop -id "$(window_id Download)" _NET_WM_STATE | tee "$out/quick-$look/state.txt" >/dev/null
-  "$xtool" shot "$out/quick-download-$look.png"
+  shot_showing "quick-download-$look" "changed $(window_rect Download)" "drawn $(window_rect Download)"
   "$xtool" close Download  # the close button cancels the popup
   wait_for mapped_as Quorvane || fail "quick: the normal window did not come back"
   [ "$(size_of Quorvane)" = "1080x720" ] || fail "quick: normal size $(size_of Quorvane)"
-  "$xtool" shot "$out/speed-card-$look.png"
+  shot_showing "speed-card-$look" "changed-from quick-start-$look" "drawn $window"
   quit "quick-$look"
   wait "$program_pid" || true
 
@@ -72,10 +78,9 @@ for theme in 1 2; do
   sleep 1
   in_folder "done-$look" python3 "$helper" add "$out/done-$look/data" "http://127.0.0.1:$port/holiday.zip" >/dev/null
   wait_for mapped_as 'Download complete' || fail "done: no Download complete popup"
-  sleep 1
   [ "$(size_of 'Download complete')" = "436x360" ] || fail "done: popup size $(size_of 'Download complete')"
   fixed_size 'Download complete' "436 by 360" || fail "done: the popup can be resized"
-  "$xtool" shot "$out/download-complete-$look.png"
+  shot_showing "download-complete-$look" "drawn $(window_rect 'Download complete')"
   wait_for unmapped_as Quorvane || fail "done: the window did not go back to the tray"
   [ -s "$out/done-$look/files/holiday.zip" ] || fail "done: no finished file"
   quit "done-$look"
@@ -84,10 +89,10 @@ for theme in 1 2; do
   echo "3 ($look). With the window shown a finished download only gives the toast; the Clear window"
   start "toast-$look" "$theme" finish_popup=true --
   wait_for mapped_as Quorvane || fail "toast: no window"
+  shot_showing "toast-start-$look" "drawn $window"
   in_folder "toast-$look" python3 "$helper" add "$out/toast-$look/data" "http://127.0.0.1:$port/slides.pdf" >/dev/null
   wait_for grep -q '"status":"Completed"' "$out/toast-$look/data/state.json" || fail "toast: the download did not finish"
-  sleep 0.5
-  "$xtool" shot "$out/toast-$look.png"
+  shot_showing "toast-$look" "changed $top_bar"
   mapped_as 'Download complete' && fail "toast: a popup appeared over a shown window"
   quit "toast-$look"
   wait "$program_pid" || true
@@ -102,8 +107,7 @@ for theme in 1 2; do
     "$program" 2>>"$out/clear-$look/stderr.txt" &
   program_pid=$!
   wait_for mapped_as Quorvane || fail "clear: no window"
-  sleep 1.5
-  "$xtool" shot "$out/clear-downloads-$look.png"
+  shot_showing "clear-downloads-$look" "changed-from toast-$look $sidebar_blank"
   quit "clear-$look"
   wait "$program_pid" || true
 done

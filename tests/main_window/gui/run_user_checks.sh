@@ -9,6 +9,7 @@ out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 seed=$here/seed.py
 source "$here/private_display.sh"
+source "$here/screen_steps.sh"
 
 # Sets $port to the slow file server's port.
 start_slow_server() {
@@ -45,46 +46,37 @@ expect_end() {
   [ ! -e "$out/$name/data/ipc.port" ] || fail "$name: ipc.port left behind"
 }
 
-# click_at <x> <y> [button]: a click in the main window, by default with the left button.
-click_at() {
-  local window
-  window=$(xdotool search --name '^Quorvane$' | head -n 1)
-  xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"
-}
-# hold_click_at <x> <y> <button>: the pointer rests on the spot first and the button stays down a
-# moment, so that a loaded machine's window sees the pointer there and the press in frames of
-# their own.
-hold_click_at() {
-  local window
-  window=$(xdotool search --name '^Quorvane$' | head -n 1)
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.5
-  xdotool mousedown "$3"
-  sleep 0.3
-  xdotool mouseup "$3"
-}
 right_click_at() { hold_click_at "$1" "$2" 3; }
 # What another program reads from the clipboard (xclip -o), compared whole.
 clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
-# Opens the menu of the list's only row and chooses Copy Link, until the clipboard holds <address>.
-# A loaded machine may draw the menu late: each further attempt closes it and waits longer.
+# Opens the menu of the list's only row and chooses Copy Link; true once the clipboard holds <address>.
 copy_link_check() {
-  local address=$1 attempt i
-  for attempt in 1 2 3 4 5; do
-    right_click_at 520 250  # the row
-    sleep "$attempt"
-    "$xtool" shot "$out/row-menu.png"
-    hold_click_at 560 333 1  # the menu's Copy Link item
-    for ((i = 0; i < 50; i++)); do
-      if clipboard_is "$address"; then return 0; fi
-      sleep 0.2
-    done
-    click_at 660 600  # an empty part of the list closes a menu still open
-    sleep "$attempt"
+  local address=$1 i
+  shot_showing copy-list "drawn $first_row"
+  right_click_at 520 250  # the row
+  shot_showing row-menu "changed $row_menu"
+  hold_click_at 560 333 1  # the menu's Copy Link item
+  for ((i = 0; i < 50; i++)); do
+    if clipboard_is "$address"; then return 0; fi
+    sleep 0.2
   done
   return 1
 }
+
+# Where things are in the 1080 x 720 window at the screen's corner, in screen pixels.
+window="0 0 1080 720"
+search_field="850 5 200 30"              # the search field's text
+rows="280 320 770 390"                    # the rows below the active download's card
+first_row="280 225 770 50"               # the first row when no download runs
+rows_below_empty_state="280 420 770 290"  # blank when the list is empty
+empty_state="480 250 370 130"             # the empty list's icon and words
+row_menu="520 250 200 160"                # a row's menu opens at the pointer
+new_download_link="280 230 520 100"        # the New Download window's link box
+# The details panel fills the window's right side below its heading and fields; the rows it
+# covers are drawn there without it.
+details_panel="860 480 200 200"
+sidebar_blank="30 490 200 80"             # never changes unless something covers the window
 
 echo "1. --background maps no window; a second start shows it; IPC quit ends it"
 start background --background
@@ -108,16 +100,13 @@ holder_pid=$!
 wait_for grep -q holding "$out/holder.txt" || fail "silent clipboard: the owner did not take the clipboard"
 start silent
 wait_for mapped || fail "silent clipboard: no window"
-sleep 1
-click_at 560 20  # New Download: its link box takes the keyboard
-sleep 1
+shot_showing silent-start "drawn $window"
+hold_click_at 560 20  # New Download: its link box takes the keyboard
+shot_showing silent-new-download "changed $sidebar_blank"
 # Held over a few frames: the toolkit sees a key only while it is down at a frame's start.
-xdotool keydown ctrl+v
-sleep 0.5
-xdotool keyup ctrl+v
-xdotool type --delay 20 "typed after the paste"
-sleep 1
-"$xtool" shot "$out/silent-clipboard-paste.png"
+hold_key ctrl+v
+type_text "typed after the paste"
+shot_showing silent-clipboard-paste "changed $new_download_link"
 "$xtool" close Quorvane
 expect_end silent "$program_pid"
 # Only while it still runs: once waited for, its pid may belong to another test's process.
@@ -131,19 +120,16 @@ python3 "$seed" state "$out/light/data" "$out/light/files" "$port" 1
 start light
 wait_for mapped || fail "light: no window"
 sleep 3  # the queued downloads start and show progress
-"$xtool" shot "$out/main-light.png"
-click_at 520 485  # a row in the middle of the list
-sleep 1
-"$xtool" shot "$out/selected-details.png"
-click_at 520 485  # clears the selection again
-click_at 900 20   # the search field
-xdotool type --delay 20 "zzzz"
-sleep 1
-"$xtool" shot "$out/search-no-match.png"
-xdotool key Escape
+shot_showing main-light "drawn $rows"
+hold_click_at 900 20   # the search field
+type_text "zzzz"
+shot_showing search-no-match "changed $search_field" "solid $rows_below_empty_state" "drawn $empty_state"
+hold_key Escape        # clears the search
+shot_showing search-cleared "drawn $rows"
+hold_click_at 520 485  # a row in the middle of the list
+shot_showing selected-details "changed $details_panel" "solid $details_panel"
 "$xtool" close Quorvane
-sleep 1
-"$xtool" shot "$out/quit-confirmation.png"
+shot_showing quit-confirmation "changed $sidebar_blank"
 running "$program_pid" || fail "light: closing with downloads running ended the program"
 mapped || fail "light: the window went away"
 in_folder light python3 "$seed" ipc "$out/light/data" quit >/dev/null
@@ -166,7 +152,7 @@ python3 "$seed" state "$out/dark/data" "$out/dark/files" "$port" 2
 start dark
 wait_for mapped || fail "dark: no window"
 sleep 3
-"$xtool" shot "$out/main-dark.png"
+shot_showing main-dark "drawn $rows" "changed-from main-light"
 in_folder dark python3 "$seed" ipc "$out/dark/data" quit >/dev/null
 expect_end dark "$program_pid"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Captures the whole Settings page, card by card, in the light and the dark theme: the program
 # starts in the Settings view on a private Xvfb (-displayfd), and the page is scrolled with the
-# mouse wheel between shots. Saves <out>/settings-<theme>-<n>.png.
+# mouse wheel between shots until it ends. Saves <out>/settings-<theme>-<n>.png.
 #   capture_settings.sh <quorvane> <qvn_xtool> <out> [shots per theme, default 6]
 set -euo pipefail
 program=$1
@@ -10,6 +10,7 @@ out=$3
 shots=${4:-6}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../main_window/gui/private_display.sh"
+source "$here/../../main_window/gui/screen_steps.sh"
 
 mapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsViewable"; }
 
@@ -23,17 +24,23 @@ capture_theme() {
   local pid=$!
   wait_for test -s "$out/$name/data/ipc.port" || fail "$name: no ipc.port"
   wait_for mapped || fail "$name: no window"
-  local window
-  window=$(xdotool search --name '^Quorvane$' | head -n 1)
   # The toolkit reads the pointer (and so scrolls what is under it) only while focused.
-  xdotool windowfocus --sync "$window"
-  xdotool mousemove --window "$window" 640 400
-  sleep 1
+  xdotool windowfocus --sync "$(window_of Quorvane)"
+  xdotool mousemove --window "$(window_of Quorvane)" 640 400
   local i
-  for ((i = 1; i <= shots; i++)); do
-    "$xtool" shot "$out/settings-$name-$i.png"
+  # The dark page's first card differs from the light one's; each wheel turn scrolls the page on.
+  if [ "$name" = light ]; then
+    shot_showing "settings-$name-1" "drawn 0 0 1080 720"
+  else
+    shot_showing "settings-$name-1" "drawn 0 0 1080 720" "changed-from settings-light-1"
+  fi
+  # Until the page stops at its end; at least three turns must move it.
+  for ((i = 2; i <= shots; i++)); do
     xdotool click --repeat 5 --delay 30 5
-    sleep 0.7
+    shot_patience=6 try_shot "settings-$name-$i" changed && continue
+    [ "$i" -gt 4 ] || fail "settings-$name-$i.png: the wheel did not scroll the page: $shot_reason"
+    rm -f "$out/settings-$name-$i.png"
+    break
   done
   python3 "$here/settings_helper.py" ipc "$out/$name/data" '{"type":"quit"}' >/dev/null
   wait_for eval "! kill -0 $pid" || fail "$name: the program did not end"

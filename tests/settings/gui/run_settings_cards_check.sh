@@ -11,6 +11,7 @@ out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 helper=$here/../../main_window/gui/popup_helper.py
 source "$here/../../main_window/gui/private_display.sh"
+source "$here/../../main_window/gui/screen_steps.sh"
 
 # Stand-in browsers that write their name, then each argument, on a line of its own. With both
 # first on PATH the card shows the same two rows whether or not the machine has Chromium.
@@ -29,25 +30,13 @@ done
 mkdir -p "$out/install/bin"
 cp "$program" "$out/install/bin/quorvane"
 
-window_id() { xdotool search --name '^Quorvane$' | head -n 1; }
 mapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsViewable"; }
-# The toolkit reads the pointer only while its window has the input focus, which a bare X server
-# gives nobody; the pointer rests on the spot for a frame before the press.
-focus_window() { xdotool windowfocus --sync "$(window_id)"; }
-click_at() {
-  focus_window
-  xdotool mousemove --window "$(window_id)" "$1" "$2"
-  sleep 0.5
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-}
 # Turns the wheel over the page, `count` steps down (positive) or up (negative).
 scroll_page() {
   local button=5 count=$1
   if [ "$count" -lt 0 ]; then button=4; count=$((-count)); fi
-  focus_window
-  xdotool mousemove --window "$(window_id)" 600 400
+  xdotool windowfocus --sync "$(window_of Quorvane)"
+  xdotool mousemove --window "$(window_of Quorvane)" 600 400
   xdotool click --repeat "$count" --delay 30 "$button"
 }
 quit() { in_folder "$1" python3 "$here/../../main_window/gui/seed.py" ipc "$out/$1/data" quit >/dev/null; }
@@ -64,19 +53,16 @@ for theme in 1 2; do
   program_pid=$!
   wait_for test -s "$out/$name/data/ipc.port" || fail "$name: no ipc.port"
   wait_for mapped || fail "$name: no window"
-  sleep 1
+  shot_showing "top-$look" "drawn 0 0 1080 720"
 
   echo "1 ($look). The cards of the Settings page"
   scroll_page 5
-  sleep 1
-  "$xtool" shot "$out/video-audio-$look.png"
+  shot_showing "video-audio-$look" changed
   scroll_page 4
-  sleep 1
-  "$xtool" shot "$out/networks-$look.png"
+  shot_showing "networks-$look" changed
   # At the end of the page the Browser card's first row is at a fixed place.
   scroll_page 40
-  sleep 1
-  "$xtool" shot "$out/browser-about-$look.png"
+  shot_showing "browser-about-$look" changed
 
   # Light adds Chrome (the first row), dark Chromium (the second).
   if [ "$look" = light ]; then
@@ -85,7 +71,7 @@ for theme in 1 2; do
     browser=chromium display=Chromium row_y=134
   fi
   echo "2 ($look). Add to $display starts the browser on its extensions page and copies the folder"
-  click_at 874 "$row_y"
+  hold_click_at 874 "$row_y"
   wait_for test -s "$out/$name/browser-args.txt" || fail "$name: the browser was not started"
   [ "$(cat "$out/$name/browser-args.txt")" = "$(printf '%s\nchrome://extensions/' "$browser")" ] ||
     fail "$name: browser and arguments: $(cat "$out/$name/browser-args.txt")"
@@ -94,8 +80,7 @@ for theme in 1 2; do
   [ -f "$out/$name/home/.config/$browser/NativeMessagingHosts/download.quorvane.nativehost.json" ] ||
     fail "$name: the host is not registered for $display"
   [ "$(xclip -o -selection clipboard)" = "$folder" ] || fail "$name: clipboard: $(xclip -o -selection clipboard)"
-  sleep 1
-  "$xtool" shot "$out/browser-notice-$look.png"
+  shot_showing "browser-notice-$look" changed
 
   quit "$name"
   wait "$program_pid" || fail "$name: exit code $?"

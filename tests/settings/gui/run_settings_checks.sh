@@ -10,6 +10,7 @@ out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 helper=$here/settings_helper.py
 source "$here/../../main_window/gui/private_display.sh"
+source "$here/../../main_window/gui/screen_steps.sh"
 
 mapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsViewable"; }
 # state.json is compact JSON; grep keeps the polling cheap on a busy machine.
@@ -36,16 +37,13 @@ expect_saved() {
 switch_x=916
 speed_switch_y=386
 
-# The toolkit reads the pointer only while its window has the input focus, which a bare X server
-# without a window manager gives to no one; the pointer settles before the button goes down.
+# The switch is drawn in this rectangle.
+speed_switch="$((switch_x - 26)) $((speed_switch_y - 14)) 52 28"
+
+# Clicks the switch as a hand does and notes when the button went down (after the pointer's rest).
 click_at() {
-  local window
-  window=$(xdotool search --name '^Quorvane$' | head -n 1)
-  xdotool windowfocus --sync "$window"
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  clicked=$(now_ms)
+  clicked=$(($(now_ms) + 500))
+  hold_click_at "$1" "$2"
 }
 
 name=change
@@ -57,15 +55,13 @@ QVN_VIEW=settings in_folder "$name" "$program" 2>"$out/$name/stderr.txt" &
 pid=$!
 wait_for test -s "$data/ipc.port" || fail "no ipc.port"
 wait_for mapped || fail "no window"
-sleep 1
-"$xtool" shot "$out/before.png"
+shot_showing before "drawn $speed_switch"
 
 echo "1. The browser turns the video popup off; then the user switches the speed limit on"
 python3 "$helper" ipc "$data" '{"type":"setpopup","on":false}' >/dev/null
 click_at "$switch_x" "$speed_switch_y"
 expect_saved 1024 false "$clicked"
-sleep 0.5
-"$xtool" shot "$out/limit-on.png"
+shot_showing limit-on "changed $speed_switch"
 
 echo "2. The user switches the limit off while the browser turns the popup back on"
 click_at "$switch_x" "$speed_switch_y"

@@ -43,14 +43,13 @@ std::optional<DownloadError> write_fully(const PositionalFile& file, std::string
 
 }  // namespace
 
-Result<bool, DownloadError> write_all_at(DownloadContext& context, std::size_t index, std::string& buffer) {
+Result<StoredBytes, DownloadError> store_segment_bytes(DownloadContext& context, std::size_t index, std::string& buffer) {
     auto position = read_position(context, index);
     if (!position) {
         buffer.clear();
         return fail(position.error());
     }
     const auto [pos, end] = *position;
-    if (buffer.empty()) return pos >= end;
 
     std::uint64_t unwritten = context.job.unwritten->load();
     while (!context.job.unwritten->compare_exchange_weak(unwritten, unwritten - std::min<std::uint64_t>(unwritten, buffer.size()))) {
@@ -61,19 +60,34 @@ Result<bool, DownloadError> write_all_at(DownloadContext& context, std::size_t i
     if (count > 0) failure = write_fully(context.file, std::string_view(buffer).substr(0, count), pos);
     buffer.clear();
     if (failure) return fail(std::move(*failure));
+    return StoredBytes{pos, count};
+}
 
+Result<bool, DownloadError> count_stored_bytes(DownloadContext& context, std::size_t index, StoredBytes stored) {
     std::lock_guard lock(context.engine.state_mutex);
     Download* record = context.engine.state.find(context.id);
-    if (context.cancelled() || !record || index >= record->segments.size() || record->segments[index].pos != pos) {
+    if (context.cancelled() || !record || index >= record->segments.size() ||
+        record->segments[index].pos != stored.pos) {
         return fail(make_cancelled_error());
     }
     // A split may have moved the end below what was just written; the bytes past it belong to the
     // new segment, whose worker stores the same bytes again and counts them.
     Segment& segment = record->segments[index];
-    const std::uint64_t advance = std::min(count, segment.end - std::min(segment.end, pos));
-    segment.pos = pos + advance;
+    const std::uint64_t advance = std::min(stored.count, segment.end - std::min(segment.end, stored.pos));
+    segment.pos = stored.pos + advance;
     record->downloaded += advance;
     return segment.pos >= segment.end;
+}
+
+Result<bool, DownloadError> write_all_at(DownloadContext& context, std::size_t index, std::string& buffer) {
+    if (buffer.empty()) {
+        auto position = read_position(context, index);
+        if (!position) return fail(position.error());
+        return position->pos >= position->end;
+    }
+    auto stored = store_segment_bytes(context, index, buffer);
+    if (!stored) return fail(std::move(stored).error());
+    return count_stored_bytes(context, index, *stored);
 }
 
 }  // namespace qvn
