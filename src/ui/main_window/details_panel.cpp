@@ -128,7 +128,6 @@ void show_combined_row(const Palette& palette) {
     const FontRef font = ui_font(kProportionalFamily, 12.0f);
     painter.text(font.font, font.size, {start.x, start.y + (kRowHeight - font.size) / 2.0f}, palette.text_secondary, "Combined");
     paint_activity_chevrons(painter, start.x + kLabelWidth + 4.0f, start.y + kRowHeight / 2.0f, palette.accent);
-    ui_services().repaint.request_repaint();
     ImGui::Dummy(ImVec2(kLabelWidth + 4.0f + 110.0f, kRowHeight));
 }
 
