@@ -113,7 +113,9 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     glfwSetWindowUserPointer(host->window_, host.get());
     glfwSetWindowCloseCallback(host->window_, &WindowHost::on_close_request);
     glfwMakeContextCurrent(host->window_);
-    glfwSwapInterval(0);
+    // Where the display paces buffer swaps, frames follow its refresh; without one (a software
+    // renderer on a virtual display) the loop's own pacing holds alone.
+    glfwSwapInterval(1);
     host->env_screenshot_ = screenshot_request_from_env();
 
     // Installed before the toolkit's own callbacks, which pass every event on to them.
