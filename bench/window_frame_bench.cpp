@@ -16,7 +16,7 @@
 #include "engine/engine.hpp"
 #include "engine/task_runtime.hpp"
 #include "platform/desktop/desktop_services.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/main_window/main_frame.hpp"
 #include "ui/window/headless_ui.hpp"
 

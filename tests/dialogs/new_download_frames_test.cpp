@@ -4,7 +4,7 @@
 
 #include "dialog_fixture.hpp"
 #include "engine/job_task.hpp"
-#include "ui/dialogs/dialog_layout.hpp"
+#include "ui/layout/dialog_layout.hpp"
 
 namespace qvn {
 namespace {

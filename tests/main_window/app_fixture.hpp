@@ -8,8 +8,8 @@
 #include "engine/engine_harness.hpp"
 #include "support/fake_desktop_services.hpp"
 #include "support/fake_native_window.hpp"
-#include "ui/main_window/frame_services.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/frame_services.hpp"
+#include "ui/app/main_app.hpp"
 
 namespace qvn::test {
 

@@ -58,11 +58,7 @@ TEST(ToolMarker, RefreshAge) {
     EXPECT_FALSE(tool_refresh_due("2026-03-01 14:05:09+01:00", marked + hours(1)));
 }
 
-TEST(ToolFiles, TemporaryNames) {
-    EXPECT_EQ(with_download_extension("/t/yt-dlp.exe"), "/t/yt-dlp.download");
-    EXPECT_EQ(with_download_extension("/t/ffmpeg-download.zip"), "/t/ffmpeg-download.download");
-    EXPECT_EQ(with_download_extension("/t/yt-dlp"), "/t/yt-dlp.download");
-    EXPECT_EQ(with_download_extension("/t/.hidden"), "/t/.hidden.download");
+TEST(ToolFiles, MediaPathFile) {
     EXPECT_EQ(media_path_file("/data", 42), "/data/media-42.path");
 }
 

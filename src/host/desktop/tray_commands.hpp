@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ui/main_window/tray_command.hpp"
+#include "ui/app/tray_command.hpp"
 
 namespace qvn {
 

@@ -9,13 +9,6 @@ namespace qvn {
 
 std::filesystem::path tools_folder(const std::filesystem::path& data_dir) { return data_dir / "tools"; }
 
-std::filesystem::path with_download_extension(const std::filesystem::path& target) {
-    const std::string name = target.filename().string();
-    const auto dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    return target.parent_path() / (stem + ".download");
-}
-
 std::filesystem::path media_path_file(const std::filesystem::path& data_dir, std::uint64_t id) {
     return data_dir / fmt::format("media-{}.path", id);
 }

@@ -14,10 +14,6 @@ inline constexpr const char* kFfmpegArchiveName = "ffmpeg-download.zip";
 
 std::filesystem::path tools_folder(const std::filesystem::path& data_dir);
 
-// The temporary name of a fetch: the target's extension replaced by "download", or ".download"
-// appended when it has none (a leading dot is no extension).
-std::filesystem::path with_download_extension(const std::filesystem::path& target);
-
 // The file into which yt-dlp writes the final path of download `id`.
 std::filesystem::path media_path_file(const std::filesystem::path& data_dir, std::uint64_t id);
 

@@ -6,11 +6,11 @@
 
 #include "engine/operations.hpp"
 #include "imgui.h"
-#include "ui/dialogs/dialog_layout.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/dialogs/modal_frame.hpp"
 #include "ui/fonts/fonts.hpp"
-#include "ui/main_window/main_app.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/dialog_layout.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace qvn {

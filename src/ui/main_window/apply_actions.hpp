@@ -1,8 +1,8 @@
 #pragma once
 // Applies the frame's actions to the engine, in the order the panels pushed them.
 
-#include "ui/main_window/frame_services.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/frame_services.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/main_window/ui_action.hpp"
 
 namespace qvn {

@@ -7,13 +7,13 @@
 #include "ui/clipboard/paste_shortcut.hpp"
 #include "ui/dialogs/modal_frame.hpp"
 #include "ui/dialogs/new_download/new_download_window.hpp"
-#include "ui/painting/icon_images.hpp"
-#include "ui/window/input_keys.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/frame_rules.hpp"
 #include "ui/main_window/list/list_filter.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/painting/icon_images.hpp"
 #include "ui/ui_services.hpp"
 #include "ui/widgets/widget_item.hpp"
+#include "ui/window/input_keys.hpp"
 
 namespace qvn {
 

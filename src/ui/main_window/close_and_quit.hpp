@@ -5,8 +5,8 @@
 #include <span>
 
 #include "model/download.hpp"
-#include "ui/main_window/frame_services.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/frame_services.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

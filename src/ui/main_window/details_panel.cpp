@@ -8,12 +8,12 @@
 
 #include <fmt/format.h>
 
-#include "model/text/display_text.hpp"
-#include "platform/local_time.hpp"
 #include "imgui.h"
 #include "imgui_stdlib.h"
+#include "model/text/display_text.hpp"
+#include "platform/local_time.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/list/row_actions.hpp"
-#include "ui/main_window/panel_frame.hpp"
 #include "ui/main_window/speed_card/speed_limit_text.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/download.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/main_window/ui_action.hpp"
 #include "ui/theme.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/x11/clipboard_reader.hpp"
-#include "ui/main_window/frame_services.hpp"
+#include "ui/app/frame_services.hpp"
 
 struct GLFWwindow;
 

@@ -1,8 +1,8 @@
 #pragma once
 // One frame of the main window, its steps in order.
 
-#include "ui/main_window/frame_services.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/frame_services.hpp"
+#include "ui/app/main_app.hpp"
 
 namespace qvn {
 

@@ -2,9 +2,9 @@
 
 #include "engine/operations.hpp"
 #include "platform/desktop/desktop_services.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/fonts/fonts.hpp"
 #include "ui/main_window/glfw_clipboard.hpp"
-#include "ui/main_window/main_app.hpp"
 #include "ui/main_window/main_frame.hpp"
 #include "ui/window/window_host.hpp"
 

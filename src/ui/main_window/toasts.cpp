@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "imgui.h"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/list/row_actions.hpp"
-#include "ui/main_window/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/painting/soft_shadow.hpp"
 #include "ui/ui_services.hpp"

@@ -5,9 +5,9 @@
 
 #include "engine/operations.hpp"
 #include "imgui.h"
+#include "ui/app/main_app.hpp"
 #include "ui/dialogs/new_download/new_download_window.hpp"
-#include "ui/main_window/main_app.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/popups/finish_popup_body.hpp"
 #include "ui/popups/quick_download_body.hpp"
 #include "ui/ui_services.hpp"

@@ -3,7 +3,7 @@
 // and the frames in which the window is shaped as the quick Download or Download Complete popup.
 
 #include "engine/engine.hpp"
-#include "ui/main_window/frame_services.hpp"
+#include "ui/app/frame_services.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

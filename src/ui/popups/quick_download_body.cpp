@@ -4,9 +4,9 @@
 
 #include "imgui.h"
 #include "model/text/display_text.hpp"
-#include "ui/dialogs/dialog_layout.hpp"
 #include "ui/fonts/fonts.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/dialog_layout.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace qvn {

@@ -1,6 +1,6 @@
 #include "ui/settings/card_actions.hpp"
 
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/settings/video_tools_status.hpp"
 
 namespace qvn {

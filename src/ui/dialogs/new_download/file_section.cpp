@@ -8,8 +8,8 @@
 #include "imgui.h"
 #include "model/enum_names.hpp"
 #include "ui/controls/value_slider.hpp"
-#include "ui/dialogs/dialog_layout.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/dialog_layout.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/widgets/widgets.hpp"
 

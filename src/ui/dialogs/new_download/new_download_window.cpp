@@ -5,11 +5,11 @@
 #include "engine/files/file_names.hpp"
 #include "engine/operations.hpp"
 #include "model/categories.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/dialogs/download_naming.hpp"
 #include "ui/dialogs/modal_frame.hpp"
-#include "ui/dialogs/new_download/new_download_body.hpp"
 #include "ui/dialogs/new_download/added_downloads.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/dialogs/new_download/new_download_body.hpp"
 #include "ui/ui_services.hpp"
 
 namespace qvn {

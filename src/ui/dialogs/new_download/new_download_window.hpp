@@ -6,8 +6,8 @@
 
 #include "engine/engine.hpp"
 #include "engine/new_downloads/add_requests.hpp"
+#include "ui/app/frame_services.hpp"
 #include "ui/dialogs/new_download/new_download_dialog.hpp"
-#include "ui/main_window/frame_services.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

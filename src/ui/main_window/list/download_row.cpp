@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/list/row_actions.hpp"
-#include "ui/main_window/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/status_line.hpp"
 #include "ui/ui_services.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/download.hpp"
-#include "ui/main_window/sidebar/sidebar_view.hpp"
+#include "ui/app/sidebar_view.hpp"
 
 namespace qvn {
 

@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "engine/operations.hpp"
-#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "imgui.h"
 #include "imgui_stdlib.h"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
 #include "ui/widgets/widget_item.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/settings.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {

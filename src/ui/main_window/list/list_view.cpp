@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "imgui.h"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/list/download_row.hpp"
 #include "ui/main_window/list/list_filter.hpp"
 #include "ui/main_window/list/list_top_bar.hpp"
-#include "ui/main_window/panel_frame.hpp"
 #include "ui/main_window/speed_card/speed_dashboard.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/settings/settings_page.hpp"

@@ -6,8 +6,8 @@
 
 #include "model/download.hpp"
 #include "model/settings.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/main_window/list/list_filter.hpp"
-#include "ui/main_window/main_app.hpp"
 #include "ui/main_window/ui_action.hpp"
 #include "ui/theme.hpp"
 

@@ -7,10 +7,10 @@
 
 #include "model/enum_names.hpp"
 #include "model/text/display_text.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/frame_rules.hpp"
 #include "ui/main_window/list/list_filter.hpp"
 #include "ui/main_window/list/row_actions.hpp"
-#include "ui/main_window/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/painting/icon_images.hpp"
 #include "ui/ui_services.hpp"

@@ -12,7 +12,7 @@
 
 #include "model/download.hpp"
 #include "model/settings.hpp"
-#include "ui/main_window/speed_card/adapter_survey.hpp"
+#include "ui/app/adapter_survey.hpp"
 #include "ui/painting/painter.hpp"
 
 namespace qvn {

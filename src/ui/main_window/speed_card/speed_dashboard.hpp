@@ -6,7 +6,7 @@
 
 #include "model/download.hpp"
 #include "model/settings.hpp"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/main_window/ui_action.hpp"
 #include "ui/theme.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/settings/card_actions.hpp"
 #include "ui/settings/row_text.hpp"
 #include "ui/settings/setting_row.hpp"

@@ -5,8 +5,8 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
-#include "ui/main_window/main_app.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/app/main_app.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/painting/color.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/settings/browser_setup.hpp"

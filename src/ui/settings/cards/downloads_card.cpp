@@ -6,8 +6,8 @@
 #include <string>
 
 #include "imgui.h"
+#include "ui/app/main_app.hpp"
 #include "ui/controls/value_slider.hpp"
-#include "ui/main_window/main_app.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/settings/content_width.hpp"
 #include "ui/settings/setting_row.hpp"

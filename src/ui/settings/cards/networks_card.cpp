@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "imgui.h"
+#include "ui/app/main_app.hpp"
 #include "ui/dialogs/combine_window_step.hpp"
-#include "ui/main_window/main_app.hpp"
 #include "ui/painting/faded_drawing.hpp"
 #include "ui/settings/network_rows.hpp"
 #include "ui/settings/row_text.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "imgui.h"
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/settings/card_actions.hpp"
 #include "ui/settings/cookie_browser_choice.hpp"

@@ -1,9 +1,9 @@
-#include "ui/dialogs/dialog_layout.hpp"
+#include "ui/layout/dialog_layout.hpp"
 
 #include "imgui.h"
 #include "imgui_stdlib.h"
 #include "ui/fonts/fonts.hpp"
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/ui_services.hpp"
 #include "ui/widgets/widget_item.hpp"

@@ -1,4 +1,4 @@
-#include "ui/main_window/main_app.hpp"
+#include "ui/app/main_app.hpp"
 
 namespace qvn {
 

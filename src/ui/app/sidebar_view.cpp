@@ -1,4 +1,4 @@
-#include "ui/main_window/sidebar/sidebar_view.hpp"
+#include "ui/app/sidebar_view.hpp"
 
 #include "model/enum_names.hpp"
 

@@ -1,4 +1,4 @@
-#include "ui/main_window/panel_frame.hpp"
+#include "ui/layout/panel_frame.hpp"
 
 #include <string>
 
