@@ -15,6 +15,7 @@ void UiServices::request_animation_frame(RepaintScheduler::Clock::duration delay
 void UiServices::replace_fonts(FontDefinitions defs) {
     pending_fonts_ = std::move(defs);
     fonts_dirty_ = true;
+    repaint.request_repaint();  // the next frame draws with them
 }
 
 void UiServices::set_zoom(float factor) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "imgui.h"
+#include "imgui_internal.h"
 #include "backends/imgui_impl_glfw.h"
 #include "backends/imgui_impl_opengl3.h"
 #include "ui/window/glfw_native_window.hpp"
@@ -54,6 +55,18 @@ void make_renderer_objects_without_font_texture(ImFontAtlas& atlas) {
     atlas.TexWidth = width;
     atlas.TexHeight = height;
     atlas.TexPixelsRGBA32 = rgba;
+}
+
+// The toolkit hides a window in the frame it first appears in while it measures it, and shows it in
+// the next: that frame is needed even when nothing else asks for one.
+bool toolkit_shows_a_window_next_frame() {
+    const ImGuiContext& context = *ImGui::GetCurrentContext();
+    for (const ImGuiWindow* window : context.Windows) {
+        if (window->Active && (window->HiddenFramesCannotSkipItems > 0 || window->HiddenFramesCanSkipItems > 0)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -113,9 +126,9 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     glfwSetWindowUserPointer(host->window_, host.get());
     glfwSetWindowCloseCallback(host->window_, &WindowHost::on_close_request);
     glfwMakeContextCurrent(host->window_);
-    // Where the display paces buffer swaps, frames follow its refresh; without one (a software
-    // renderer on a virtual display) the loop's own pacing holds alone.
-    glfwSwapInterval(1);
+    // The loop paces its frames itself: a swap interval can stall a swap for good on a virtual
+    // display (Xvfb with the software renderer).
+    glfwSwapInterval(0);
     host->env_screenshot_ = screenshot_request_from_env();
 
     // Installed before the toolkit's own callbacks, which pass every event on to them.
@@ -269,6 +282,7 @@ void WindowHost::end_frame() {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
     ImGui::Render();
+    if (toolkit_shows_a_window_next_frame()) services_->repaint.request_repaint();
     // Nobody sees a hidden window: its frame ran the program's logic, and that is all it needs.
     shown_ = pacer_.finish_frame(window_visible());
     if (shown_) render_frame();
