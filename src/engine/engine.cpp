@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "engine/files/finish_recovery.hpp"
 #include "engine/scheduling/scheduler_task.hpp"
 #include "engine/state_load.hpp"
 #include "engine/task_runtime.hpp"
@@ -44,6 +45,7 @@ Engine::Engine(Parts parts)
       media_runner(std::move(parts.options.media_runner)),
       list_adapters(std::move(parts.options.list_adapters)),
       media_prober(std::move(parts.options.media_prober)),
+      after_final_rename(std::move(parts.options.after_final_rename)),
       state_file(parts.data_dir),
       saving_enabled(parts.saving_allowed),
       wall_clock_(parts.options.wall_clock ? std::move(parts.options.wall_clock)
@@ -90,11 +92,13 @@ EngineHandles create_engine(EngineOptions options, StateFileRead state_read) {
         options.wall_clock ? options.wall_clock() : std::chrono::system_clock::now();
     LoadedState loaded = accept_state_file(std::move(state_read), data_dir, now);
     repair_loaded_state(loaded.persisted);
+    const bool recognised = recognise_downloads_finished_before_a_crash(loaded.persisted.downloads) > 0;
 
     const bool start_scheduler = options.start_scheduler;
     Engine::Parts parts{data_dir,           make_ipc_token(),       std::move(loaded.persisted),
                         std::move(loaded.notice), loaded.saving_allowed, std::move(options)};
     auto engine = std::make_shared<Engine>(std::move(parts));
+    engine->state.dirty = recognised;  // no other thread knows the engine yet
     auto runtime = std::make_shared<TaskRuntime>();
     if (start_scheduler) spawn_scheduler(engine, *runtime);
     return EngineHandles{std::move(engine), std::move(runtime)};

@@ -78,6 +78,9 @@ struct EngineOptions {
     AdapterLister list_adapters;     // none: no adapter to combine, every download uses the shared client
     MediaProber media_prober;        // none: a probe reports that videos aren't available
     bool start_scheduler = true;
+    // Test-only: runs on a download's thread right after its part file was moved into place and
+    // before the record says Completed, the moment a crash must not lose.
+    std::function<void()> after_final_rename;
 };
 
 class Engine {
@@ -107,6 +110,7 @@ public:
     const MediaRunner media_runner;
     const AdapterLister list_adapters;
     const MediaProber media_prober;
+    const std::function<void()> after_final_rename;
     WallTime wall_now() const { return wall_clock_(); }
 
     // The state group.
@@ -135,6 +139,8 @@ public:
     // a run whose state file could not be read and could not be set aside either.
     std::atomic<std::uint64_t> save_generation{0};
     StateFile state_file;
+    // Taken by savers that must wait until their changes are on disk (save_state_through).
+    std::mutex urgent_save_mutex;
     const bool saving_enabled;
 
     // The window's redraw request: installed once, then callable from any thread.

@@ -197,6 +197,14 @@ void write_state_snapshot(Engine& engine, const StateSnapshot& snapshot) {
 
 void save_state(Engine& engine) { write_state_snapshot(engine, take_state_snapshot(engine)); }
 
+std::uint64_t state_change_mark(const Engine& engine) { return engine.save_generation.load() + 1; }
+
+void save_state_through(Engine& engine, std::uint64_t mark) {
+    std::lock_guard one_writer(engine.urgent_save_mutex);
+    if (engine.state_file.last_saved_generation() >= mark) return;
+    save_state(engine);
+}
+
 void spawn_link_check(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, LinkCheckRequest request,
                       std::shared_ptr<LinkCheckSlot> slot) {
     runtime.spawn([engine, request = std::move(request), slot = std::move(slot)](std::stop_token stop) {

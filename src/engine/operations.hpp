@@ -46,6 +46,14 @@ void write_state_snapshot(Engine& engine, const StateSnapshot& snapshot);
 // Writes state.json now, on the calling thread.
 void save_state(Engine& engine);
 
+// For changes that must be on disk before they are confirmed. The mark is taken after the changes
+// were made: every save whose snapshot comes later holds them.
+std::uint64_t state_change_mark(const Engine& engine);
+// Returns once state.json holds everything up to `mark`, writing it on the calling thread unless
+// a later snapshot is already written. Callers that come while a write is on its way wait for it
+// and then share one write, so a burst of changes costs two writes, not one each.
+void save_state_through(Engine& engine, std::uint64_t mark);
+
 // Checks a link in the background for the add dialogs: fills `slot`, then asks for a repaint.
 void spawn_link_check(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, LinkCheckRequest request,
                       std::shared_ptr<LinkCheckSlot> slot);

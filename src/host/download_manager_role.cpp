@@ -1,6 +1,8 @@
 #include "host/download_manager_role.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -41,39 +43,48 @@ namespace qvn {
 namespace {
 
 // The save and the removal of ipc.port come before the wait for replies still being written, so
-// that no client, however slowly it reads, keeps them from happening.
-[[noreturn]] void end_in_order(Engine& engine, IpcServer* ipc_server) {
-    if (ipc_server) ipc_server->stop_requests();
-    save_state(engine);
-    remove_ipc_port_file_if_own(engine.data_dir, engine.ipc_token);
-    if (ipc_server) ipc_server->finish_replies();
-    std::fflush(nullptr);
-    // Threads of the runtime and the IPC server still run: no destructor may race them.
-    end_process_now(0);
-}
-
-// Turns SIGINT and SIGTERM into the engine's quit request while the window runs.
-class SignalsToQuit {
+// that no client, however slowly it reads, keeps them from happening. The first caller ends the
+// process; a second one (the window closing while a termination signal arrives) waits for that.
+class OrderlyEnd {
 public:
-    SignalsToQuit(TerminationSignals& signals, Engine& engine)
-        : signals_(signals), thread_([this, &engine](std::stop_token stop) {
+    OrderlyEnd(Engine& engine, IpcServer* ipc_server) : engine_(engine), ipc_server_(ipc_server) {}
+
+    [[noreturn]] void run() {
+        std::lock_guard only_once(mutex_);
+        if (ipc_server_) ipc_server_->stop_requests();
+        save_state(engine_);
+        remove_ipc_port_file_if_own(engine_.data_dir, engine_.ipc_token);
+        if (ipc_server_) ipc_server_->finish_replies();
+        std::fflush(nullptr);
+        // Threads of the runtime, the IPC server and the window still run: no destructor may race them.
+        end_process_now(0);
+    }
+
+private:
+    Engine& engine_;
+    IpcServer* ipc_server_;
+    std::mutex mutex_;
+};
+
+// A termination signal is the session ending, and SIGKILL follows it soon: while the window runs
+// it ends the program in order at once, whatever the window shows (a popup or a dialog would keep
+// a quit request waiting).
+class SignalsEndInOrder {
+public:
+    SignalsEndInOrder(TerminationSignals& signals, OrderlyEnd& end)
+        : signals_(signals), thread_([this, &end](std::stop_token stop) {
               for (;;) {
                   const TerminationSignals::Event event = signals_.wait();
                   if (stop.stop_requested()) return;
-                  if (event != TerminationSignals::Event::Signal) continue;
-                  {
-                      std::lock_guard lock(engine.state_mutex);
-                      engine.state.quit_requested = true;
-                  }
-                  engine.request_repaint();
+                  if (event == TerminationSignals::Event::Signal) end.run();
               }
           }) {}
-    ~SignalsToQuit() {
+    ~SignalsEndInOrder() {
         thread_.request_stop();
         signals_.wake();
     }
-    SignalsToQuit(const SignalsToQuit&) = delete;
-    SignalsToQuit& operator=(const SignalsToQuit&) = delete;
+    SignalsEndInOrder(const SignalsEndInOrder&) = delete;
+    SignalsEndInOrder& operator=(const SignalsEndInOrder&) = delete;
 
 private:
     TerminationSignals& signals_;
@@ -82,6 +93,15 @@ private:
 
 // Test-only: the end-to-end tests of the IPC and the engine run the instance without a display.
 bool windowless_for_tests() { return environment_variable("QVN_TEST_WINDOWLESS") == "1"; }
+
+// Test-only: a finished download stops for good right after its final rename, so that a test can
+// kill the program at the moment a crash must not lose.
+std::function<void()> hold_after_final_rename_for_tests() {
+    if (environment_variable("QVN_TEST_HOLD_AFTER_FINAL_RENAME") != "1") return {};
+    return [] {
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    };
+}
 
 }  // namespace
 
@@ -125,6 +145,7 @@ int run_download_manager(std::span<const std::string> arguments) {
     EngineOptions options;
     options.data_dir = data_folder;
     options.list_adapters = list_usable_adapters;
+    options.after_final_rename = hold_after_final_rename_for_tests();
     auto media = std::make_shared<MediaServices>();
     install_media_seams(options, media);
     EngineHandles handles = create_engine(std::move(options), list_read.get());
@@ -143,8 +164,9 @@ int run_download_manager(std::span<const std::string> arguments) {
         submit_add_request(handles.engine, *handles.runtime, std::move(request), "manual");
     }
 
+    OrderlyEnd orderly_end(*handles.engine, ipc_server ? ipc_server->get() : nullptr);
     if (window) {
-        SignalsToQuit signals_to_quit(*signals, *handles.engine);
+        SignalsEndInOrder signals_end_in_order(*signals, orderly_end);
         MainWindowStart start;
         start.background = background;
         start.start_view = environment_variable("QVN_VIEW");
@@ -166,7 +188,7 @@ int run_download_manager(std::span<const std::string> arguments) {
         memory_trim_enabled = true;
         run_without_window(*handles.engine, *signals);
     }
-    end_in_order(*handles.engine, ipc_server ? ipc_server->get() : nullptr);
+    orderly_end.run();
 }
 
 }  // namespace qvn

@@ -19,6 +19,9 @@ using nlohmann::json;
 
 json error_reply(const char* text) { return {{"ok", false}, {"error", text}}; }
 
+// A frame the host may read but the instance may not: its IPC takes at most 1 MiB a connection.
+constexpr const char* kTooLargeError = "message too large: Quorvane takes at most 1 MiB";
+
 std::optional<std::string> read_frame(std::istream& input) {
     std::array<unsigned char, 4> prefix{};
     if (!input.read(reinterpret_cast<char*>(prefix.data()), prefix.size())) return std::nullopt;
@@ -53,6 +56,7 @@ public:
     json reply_to(const json& message) {
         Result<json, IpcFailure> reply = forward(message);
         if (reply) return std::move(*reply);
+        if (reply.error() == IpcFailure::TooLarge) return error_reply(kTooLargeError);
         if (reply.error() == IpcFailure::NoValidReply) return error_reply("Quorvane did not answer");
         if (is_ping(message)) return error_reply("Quorvane is not running");
 
@@ -63,6 +67,7 @@ public:
             clock_.sleep_for(never, environment_.timing.retry_interval);
             reply = forward(message);
             if (reply) return std::move(*reply);
+            if (reply.error() == IpcFailure::TooLarge) return error_reply(kTooLargeError);
             if (reply.error() == IpcFailure::NoValidReply) return error_reply("Quorvane did not answer");
         }
         return error_reply("Quorvane could not be started");

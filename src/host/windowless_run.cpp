@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/save_outcome.hpp"
+
 namespace qvn {
 
 namespace {
@@ -17,7 +19,12 @@ struct EngineFlags {
 
 EngineFlags take_engine_flags(Engine& engine) {
     std::lock_guard lock(engine.state_mutex);
-    return {std::exchange(engine.state.quit_requested, false), std::exchange(engine.state.load_notice, std::nullopt)};
+    EngineFlags flags{std::exchange(engine.state.quit_requested, false),
+                      std::exchange(engine.state.load_notice, std::nullopt)};
+    // The engine writes a failing save on standard error itself.
+    const std::optional<std::string>& failure = engine.state.save_failure;
+    if (flags.notice && failure && *flags.notice == save_failure_notice(*failure)) flags.notice.reset();
+    return flags;
 }
 
 }  // namespace

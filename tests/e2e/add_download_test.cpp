@@ -18,14 +18,6 @@ namespace {
 using nlohmann::json;
 using test::Sandbox;
 
-std::optional<json> record_of(const json& state, const std::string& url) {
-    if (!state.is_object() || !state["downloads"].is_array()) return std::nullopt;
-    for (const json& download : state["downloads"]) {
-        if (download.value("url", "") == url) return download;
-    }
-    return std::nullopt;
-}
-
 TEST(AddDownload, AnAddRequestIsDownloadedAndSavedAsCompleted) {
     test::HttpTestServer server;
     test::RouteConfig file;
@@ -40,7 +32,7 @@ TEST(AddDownload, AnAddRequestIsDownloadedAndSavedAsCompleted) {
     std::optional<json> record;
     ASSERT_TRUE(test::wait_until(
         [&] {
-            record = record_of(sandbox.saved_state(), url);
+            record = sandbox.saved_record(url);
             return record && (*record)["status"] != "Queued" && (*record)["status"] != "Connecting" &&
                    (*record)["status"] != "Downloading";
         },
@@ -52,17 +44,6 @@ TEST(AddDownload, AnAddRequestIsDownloadedAndSavedAsCompleted) {
         std::filesystem::path((*record)["dir"].get<std::string>()) / (*record)["file_name"].get<std::string>();
     EXPECT_EQ(target.string().rfind(sandbox.home().string(), 0), 0u) << target;
     EXPECT_EQ(test::read_file(target), test::expected_bytes(file.seed, 0, file.size));
-}
-
-// Every file below `folder`, by its path relative to it.
-std::vector<std::string> files_below(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file()) names.push_back(std::filesystem::relative(it->path(), folder).string());
-    }
-    return names;
 }
 
 TEST(AddDownload, AKillRightAfterThePartFileAppearsThenARestartGiveOneFileUnderItsOwnName) {
@@ -79,7 +60,7 @@ TEST(AddDownload, AKillRightAfterThePartFileAppearsThenARestartGiveOneFileUnderI
     const std::string url = server.url("/export");
     EXPECT_EQ(sandbox.ask({{"type", "add"}, {"url", url}, {"silent", true}}), json({{"ok", true}}));
     const auto part_file_appeared = [&] {
-        const auto names = files_below(sandbox.home());
+        const auto names = test::files_below(sandbox.home());
         return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".qvnpart"); });
     };
     ASSERT_TRUE(test::wait_until(part_file_appeared, std::chrono::seconds(60)));
@@ -91,7 +72,7 @@ TEST(AddDownload, AKillRightAfterThePartFileAppearsThenARestartGiveOneFileUnderI
     std::optional<json> record;
     ASSERT_TRUE(test::wait_until(
         [&] {
-            record = record_of(sandbox.saved_state(), url);
+            record = sandbox.saved_record(url);
             return record && (*record)["status"] == "Completed";
         },
         std::chrono::seconds(60), std::chrono::milliseconds(50)))
@@ -99,7 +80,7 @@ TEST(AddDownload, AKillRightAfterThePartFileAppearsThenARestartGiveOneFileUnderI
 
     EXPECT_EQ((*record)["file_name"], "report.pdf");
     const std::filesystem::path dir((*record)["dir"].get<std::string>());
-    EXPECT_EQ(files_below(dir), std::vector<std::string>{"report.pdf"});
+    EXPECT_EQ(test::files_below(dir), std::vector<std::string>{"report.pdf"});
     EXPECT_EQ(test::read_file(dir / "report.pdf"), test::expected_bytes(file.seed, 0, file.size));
 }
 
@@ -118,12 +99,12 @@ TEST(AddDownload, SavesThatFailAreLoggedOnStandardErrorAndTriedUntilTheyWork) {
     ASSERT_TRUE(test::wait_until([&] { return sandbox.error_output(0).find("couldn't be saved") != std::string::npos; },
                                  std::chrono::seconds(30), std::chrono::milliseconds(50)));
     EXPECT_NE(sandbox.error_output(0).find("Is a directory"), std::string::npos) << sandbox.error_output(0);
-    EXPECT_FALSE(record_of(sandbox.saved_state(), url).has_value());
+    EXPECT_FALSE(sandbox.saved_record(url).has_value());
 
     std::filesystem::remove(sandbox.data() / "state.json.tmp");
     ASSERT_TRUE(test::wait_until(
         [&] {
-            const auto record = record_of(sandbox.saved_state(), url);
+            const auto record = sandbox.saved_record(url);
             return record && (*record)["status"] == "Completed";
         },
         std::chrono::seconds(30), std::chrono::milliseconds(50)))

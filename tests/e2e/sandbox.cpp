@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -110,6 +111,26 @@ nlohmann::json Sandbox::saved_state() const {
     if (!file) return nullptr;
     nlohmann::json state = nlohmann::json::parse(file, nullptr, /*allow_exceptions=*/false);
     return state.is_discarded() ? nlohmann::json() : state;
+}
+
+std::optional<nlohmann::json> Sandbox::saved_record(const std::string& url) const {
+    const nlohmann::json state = saved_state();
+    if (!state.is_object() || !state["downloads"].is_array()) return std::nullopt;
+    for (const nlohmann::json& download : state["downloads"]) {
+        if (download.value("url", "") == url) return download;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> files_below(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file()) names.push_back(std::filesystem::relative(it->path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace qvn::test

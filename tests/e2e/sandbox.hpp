@@ -54,6 +54,8 @@ public:
     // True once no process holds the data folder's instance lock any more.
     bool no_instance_holds_the_folder() const;
     nlohmann::json saved_state() const;  // state.json, or null when it is missing or not JSON
+    // The download of `url` in state.json; nothing when there is none.
+    std::optional<nlohmann::json> saved_record(const std::string& url) const;
 
     // Sets a variable for every program started from now on.
     void set_environment(const std::string& name, const std::string& value) { extra_environment_[name] = value; }
@@ -66,5 +68,8 @@ private:
     std::filesystem::path data_;
     std::size_t started_ = 0;
 };
+
+// Every regular file below `folder`, by its path relative to it, sorted.
+std::vector<std::string> files_below(const std::filesystem::path& folder);
 
 }  // namespace qvn::test

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/new_downloads/add_requests.hpp"
+#include "engine/state_load.hpp"
 #include "engine_harness.hpp"
 
 namespace qvn {
@@ -149,6 +152,35 @@ TEST_F(SubmitAddRequest, AddingNowQueuesARecordWithTheRequestsDetails) {
     EXPECT_FALSE(after.show_window);
     EXPECT_TRUE(after.dirty);
     EXPECT_FALSE(harness.has_job(1));  // waits for the scheduler
+}
+
+// The IPC answers an add, and the clipboard watcher forgets a link, once this call returns: a
+// record added at once must be on disk by then, whatever the source. A parked request is no record.
+TEST_F(SubmitAddRequest, ARequestAddedAtOnceIsOnDiskWhenTheCallReturns) {
+    struct Case {
+        const char* source;
+        bool silent;
+        bool added;
+    };
+    const Case cases[] = {
+        {"browser", true, true},    // the extension, directly or through the native-messaging host
+        {"clipboard", false, true},  // a copied link, with confirmation off
+        {"manual", true, true},
+        {"browser", false, false},  // asked about first
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + (c.silent ? " silent" : ""));
+        const std::string url = "https://example.com/file-" + std::to_string(++n) + ".zip";
+        AddRequest request = request_for(url);
+        request.silent = c.silent;
+        submit(request, c.source);
+
+        const StateFileRead read = read_state_file(harness.folder.path());
+        const bool on_disk = read.persisted && std::any_of(read.persisted->downloads.begin(), read.persisted->downloads.end(),
+                                                           [&](const Download& d) { return d.url == url; });
+        EXPECT_EQ(on_disk, c.added);
+    }
 }
 
 TEST_F(SubmitAddRequest, MediaRequestsGetAVideoNameButTheirCategoryFromIt) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/operations.hpp"
+#include "engine/state_load.hpp"
 #include "engine_harness.hpp"
 #include "support/http_test_server.hpp"
 #include "support/temp_dir.hpp"
@@ -193,6 +194,29 @@ TEST(SaveState, WritesTheFileAtOnce) {
     save_state(*harness.engine);
     EXPECT_TRUE(fs::exists(harness.folder / "state.json"));
     EXPECT_EQ(harness.engine->save_generation.load(), 1u);
+}
+
+// Changes that arrive together share a write: a save whose snapshot was taken after a change
+// covers it, so the change's own save writes nothing more.
+TEST(SaveStateThrough, WritesOnlyWhatNoLaterSaveHoldsYet) {
+    EngineHarness harness(EngineHarness::without_scheduler());
+    harness.add_record(Status::Queued, "first.bin");
+    const std::uint64_t first = state_change_mark(*harness.engine);
+    harness.add_record(Status::Queued, "second.bin");
+    const std::uint64_t second = state_change_mark(*harness.engine);
+
+    save_state_through(*harness.engine, second);  // the second change's save holds the first as well
+    EXPECT_EQ(harness.engine->save_generation.load(), 1u);
+    save_state_through(*harness.engine, first);
+    save_state_through(*harness.engine, second);
+    EXPECT_EQ(harness.engine->save_generation.load(), 1u);
+
+    harness.add_record(Status::Queued, "third.bin");
+    save_state_through(*harness.engine, state_change_mark(*harness.engine));
+    EXPECT_EQ(harness.engine->save_generation.load(), 2u);
+    const StateFileRead read = read_state_file(harness.folder.path());
+    ASSERT_TRUE(read.persisted);
+    EXPECT_EQ(read.persisted->downloads.size(), 3u);
 }
 
 TEST(LiveConnections, AdjustNeverGoesBelowZeroAndIgnoresCancelledJobs) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake_instance.hpp"
+#include "host/ipc/ipc_client.hpp"
 #include "host/ipc/ipc_server.hpp"
 #include "host/ipc/port_file.hpp"
 #include "scripted_instance.hpp"
@@ -64,6 +65,7 @@ void PrintTo(const HostCase& c, std::ostream* out) { *out << c.name; }
 const std::string kNotRunning = R"({"error":"Quorvane is not running","ok":false})";
 const std::string kBadMessage = R"({"error":"bad message","ok":false})";
 const std::string kPong = R"({"ok":true,"version":"0.3.0"})";
+const std::string kTooLarge = R"({"error":"message too large: Quorvane takes at most 1 MiB","ok":false})";
 const std::string kPing = frame(R"({"type":"ping"})");
 const std::string kAdd = frame(R"({"type":"add","url":"https://a/f.zip"})");
 
@@ -129,6 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"ExactlyTheLimit", Instance::None, frame(ping_of_size(kMaxNativeMessageLength)), {kNotRunning}, 0},
         HostCase{"OneByteOverTheLimitEndsTheHost", Instance::None,
                  kPing + frame(ping_of_size(kMaxNativeMessageLength + 1)) + kPing, {kNotRunning}, 0},
+        // The instance reads at most 1 MiB a connection: a larger frame gets a clear answer at once.
+        HostCase{"BelowTheInstanceLineLimit", Instance::Running, frame(ping_of_size(kIpcConnectionByteBudget - 100)),
+                 {kPong}, 0},
+        HostCase{"AboveTheInstanceLineLimit", Instance::Running,
+                 frame(ping_of_size(kIpcConnectionByteBudget + 1)) + kPing, {kTooLarge, kPong}, 0},
         HostCase{"TruncatedLength", Instance::None, kPing + std::string("\x05\x00", 2), {kNotRunning}, 0},
         HostCase{"TruncatedBody", Instance::None, kPing + kPing.substr(0, kPing.size() - 1), {kNotRunning}, 0}),
     [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });

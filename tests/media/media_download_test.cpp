@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <exception>
@@ -242,12 +244,46 @@ TEST(MediaDownloadJob, PausingARunningDownloadEndsItsProcessesWithinASecond) {
                                               std::filesystem::exists(f.tools() / "hanging"); }));
     const pid_t tool = std::stoi(test::read_file(f.tools() / "hanging"));
     const pid_t grandchild = std::stoi(test::read_file(f.tools() / "grandchild.pid"));
-    EXPECT_EQ(f.record(id).status, Status::Downloading);
+    // The tool's first line may still be on its way to the record.
+    EXPECT_TRUE(test::wait_until([&] { return f.record(id).status == Status::Downloading; }));
 
     pause_download(*f.engine, id);
     EXPECT_TRUE(test::wait_until([&] { return process_gone(tool) && process_gone(grandchild); },
                                  std::chrono::seconds(1)));
     EXPECT_EQ(f.record(id).status, Status::Paused);
+}
+
+// A progress line may be read after the pause has stopped the job and marked the record: it must
+// not make the download look busy again, or Resume would take it for running and do nothing.
+TEST(MediaDownloadJob, AProgressLineReadAfterAPauseLeavesTheDownloadPaused) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused before the line is read" : "running");
+        MediaFixture f(test::offline_config(), false);
+        const auto id = f.add_media(video());
+        JobShared job;
+        {
+            std::lock_guard lock(f.engine->state_mutex);
+            f.engine->state.find(id)->status = Status::Connecting;
+        }
+        if (paused) {
+            // As pause_download does it: the job is stopped first, then the record marked.
+            job.cancel.request_stop();
+            std::lock_guard lock(f.engine->state_mutex);
+            ASSERT_TRUE(pause_record(f.engine->state, id));
+        }
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        UniqueFd read_end(ends[0]);
+        {
+            UniqueFd write_end(ends[1]);
+            const std::string line = "QVNPROG 10 100 NA NA\n";
+            ASSERT_EQ(::write(write_end.get(), line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        }
+        PipeLineReader output(std::move(read_end));
+        ProgressTracker tracker(std::nullopt);
+        follow_video_tool_output(*f.engine, id, job.cancel.get_token(), output, tracker, *job.received);
+        EXPECT_EQ(f.record(id).status, paused ? Status::Paused : Status::Downloading);
+    }
 }
 
 TEST(MediaDownloadJob, OutcomeIsWrittenByTheJob) {

@@ -5,6 +5,7 @@
 #include "engine/download/download_completion.hpp"
 #include "engine/engine.hpp"
 #include "engine/files/part_file.hpp"
+#include "engine/operations.hpp"
 
 namespace qvn {
 namespace {
@@ -27,24 +28,46 @@ Result<FinishedFile, DownloadError> check_every_byte_arrived(Engine& engine, std
                         record->total.value_or(record->downloaded)};
 }
 
+void set_file_name(Engine& engine, std::uint64_t id, const std::string& name) {
+    std::lock_guard lock(engine.state_mutex);
+    if (Download* record = engine.state.find(id)) record->file_name = name;
+}
+
 // Moves the part file to a free name: the planned one, or the next free one when a file of that
-// name appeared meanwhile. Never replaces an existing file.
-Result<std::string, DownloadError> move_into_place(Engine& engine, const FinishedFile& finished,
+// name appeared meanwhile. Never replaces an existing file. Before each move the record is saved
+// with every byte in and the name it moves to, so that a kill right after the move leaves a
+// download the next start recognises as finished instead of fetching it again.
+Result<std::string, DownloadError> move_into_place(Engine& engine, std::uint64_t id, const FinishedFile& finished,
                                                    const HttpTiming& timing, std::stop_token cancel) {
     std::string name = finished.file_name;
-    std::error_code last_error;
-    for (std::uint32_t retry = 0;;) {
+    std::string saved_name;
+    std::optional<DownloadError> failure;
+    for (std::uint32_t retry = 0; !failure;) {
         if (path_exists(finished.dir / name)) {
             auto unique = unique_target_name(finished.dir, name);
-            if (!unique) return fail(describe_disk_error(std::string_view(unique.error())));
+            if (!unique) {
+                failure = describe_disk_error(std::string_view(unique.error()));
+                break;
+            }
             name = std::move(*unique);
         }
-        last_error = rename_without_replacing(finished.part_path, finished.dir / name);
-        if (!last_error) return name;
-        if (last_error == std::errc::file_exists) continue;  // taken between the test and the move
-        if (retry++ == timing.file_open_retries) return fail(describe_disk_error(last_error));
-        if (!engine.clock.sleep_for(cancel, timing.file_retry_interval)) return fail(make_cancelled_error());
+        if (name != saved_name) {
+            set_file_name(engine, id, name);
+            save_state(engine);
+            saved_name = name;
+        }
+        const std::error_code error = rename_without_replacing(finished.part_path, finished.dir / name);
+        if (!error) return name;
+        if (error == std::errc::file_exists) continue;  // taken between the test and the move
+        if (retry++ == timing.file_open_retries) {
+            failure = describe_disk_error(error);
+        } else if (!engine.clock.sleep_for(cancel, timing.file_retry_interval)) {
+            failure = make_cancelled_error();
+        }
     }
+    // The part file stays under the planned name; the record must keep finding it.
+    set_file_name(engine, id, finished.file_name);
+    return fail(std::move(*failure));
 }
 
 }  // namespace
@@ -62,8 +85,9 @@ Result<void, DownloadError> finish_download(Engine& engine, std::uint64_t id, Po
     if (const std::error_code error = file.sync_data()) return fail(describe_disk_error(error));
     file.close();
 
-    auto name = move_into_place(engine, *finished, timing, cancel);
+    auto name = move_into_place(engine, id, *finished, timing, cancel);
     if (!name) return fail(std::move(name.error()));
+    if (engine.after_final_rename) engine.after_final_rename();
     {
         // The file is in place: from here on the download is complete, whatever arrives later.
         std::lock_guard lock(engine.state_mutex);

@@ -86,6 +86,8 @@ void submit_add_request(const std::shared_ptr<Engine>& engine, TaskRuntime& runt
         spec.user_agent = request.user_agent;
         spec.connections = connections;
         add_download(engine, runtime, std::move(spec));
+        // The sender takes our answer as a promise: the record is on disk before it goes.
+        save_state_through(*engine, state_change_mark(*engine));
         engine->request_repaint();
         return;
     }

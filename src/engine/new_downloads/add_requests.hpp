@@ -52,6 +52,8 @@ std::string host_without_www(std::string_view url);
 // "Video from {host}" with the host as host_without_www gives it.
 std::string media_download_name(std::string_view url);
 
+// A request added at once is in state.json when this returns, so that what its sender was told
+// survives a kill; a parked one lives only in memory until the window adds it.
 void submit_add_request(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,
                         AddRequest request, std::string source);
 

@@ -20,12 +20,13 @@ Result<nlohmann::json, IpcFailure> exchange_ipc_message(const std::filesystem::p
     }
     std::optional<IpcEndpoint> endpoint = read_ipc_port_file(data_folder);
     if (!endpoint || !loopback_listener_is_ours(endpoint->port)) return fail(IpcFailure::NoInstance);
+    request["token"] = endpoint->token;
+    const std::string request_line = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (request_line.size() > kIpcConnectionByteBudget) return fail(IpcFailure::TooLarge);
     Result<UniqueFd> socket = connect_to_loopback(endpoint->port, kIpcConnectTimeout);
     if (!socket) return fail(IpcFailure::NoInstance);
 
-    request["token"] = endpoint->token;
-    if (!set_receive_timeout(socket->get(), reply_timeout) ||
-        !send_all(socket->get(), request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
+    if (!set_receive_timeout(socket->get(), reply_timeout) || !send_all(socket->get(), request_line)) {
         return fail(IpcFailure::NoValidReply);
     }
     LineReader reader(socket->get(), std::numeric_limits<std::size_t>::max());

@@ -4,6 +4,7 @@
 // the same user.
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -15,9 +16,12 @@ namespace qvn {
 enum class IpcFailure {
     NoInstance,    // no port file, nobody listens, or the listener is not ours: nothing was sent
     NoValidReply,  // an instance took the request but gave no reply line of JSON in time
+    TooLarge,      // the request line is longer than an instance reads: nothing was sent
 };
 
 inline constexpr std::chrono::milliseconds kIpcConnectTimeout{500};
+// What an instance reads from one connection in all; a longer request line is never read whole.
+inline constexpr std::size_t kIpcConnectionByteBudget = 1024 * 1024;
 
 // Sends `request` (null counts as an empty object; any "token" key is replaced) and returns the
 // reply value, whatever its type. A request that is neither an object nor null cannot carry the

@@ -16,6 +16,7 @@
 
 #include "engine/clock.hpp"
 #include "host/instance/delayed_exit.hpp"
+#include "host/ipc/ipc_client.hpp"
 #include "host/ipc/instance_control.hpp"
 #include "platform/result.hpp"
 #include "platform/unique_fd.hpp"
@@ -29,7 +30,7 @@ inline constexpr int kMaxIpcConnections = 32;
 
 struct IpcServerOptions {
     std::chrono::milliseconds idle_timeout{15000};  // a client silent this long is dropped
-    std::size_t byte_budget = 1024 * 1024;          // bytes one connection may send in all
+    std::size_t byte_budget = kIpcConnectionByteBudget;  // bytes one connection may send in all
     // A reply that cannot be written for this long is dropped with its connection; the end of the
     // process waits no longer than this for replies still being written.
     std::chrono::milliseconds reply_send_timeout{2000};

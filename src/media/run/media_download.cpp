@@ -46,8 +46,11 @@ std::optional<MediaRunSnapshot> take_snapshot(Engine& engine, std::uint64_t id, 
     return run;
 }
 
-void apply_progress(Engine& engine, std::uint64_t id, const ProgressUpdate& update) {
+void apply_progress(Engine& engine, std::uint64_t id, const std::stop_token& stop, const ProgressUpdate& update) {
     std::lock_guard lock(engine.state_mutex);
+    // A pause stops the job before it marks the record, under this lock: a line read after that
+    // must not make a paused download look busy again, or Resume would take it for running.
+    if (stop.stop_requested()) return;
     Download* download = engine.state.find(id);
     if (!download) return;
     download->status = Status::Downloading;
@@ -60,30 +63,6 @@ void apply_progress(Engine& engine, std::uint64_t id, const ProgressUpdate& upda
 void apply_destination(Engine& engine, std::uint64_t id, std::string name) {
     std::lock_guard lock(engine.state_mutex);
     if (Download* download = engine.state.find(id)) download->file_name = std::move(name);
-}
-
-// Reads the output lines until the end; interpretation stops at a line that is not UTF-8, but
-// the pipe is drained so yt-dlp never blocks on it.
-void follow_output(Engine& engine, std::uint64_t id, PipeLineReader& reader, ProgressTracker& tracker,
-                   std::atomic<std::uint64_t>& received) {
-    while (auto line = reader.next_line()) {
-        if (!utf8::is_valid(*line)) break;
-        std::visit(
-            [&](auto&& meaning) {
-                using T = std::decay_t<decltype(meaning)>;
-                if constexpr (std::is_same_v<T, output_line::Progress>) {
-                    const ProgressUpdate update = tracker.apply(meaning.fields);
-                    if (update.counter_growth > 0) received.fetch_add(update.counter_growth);
-                    apply_progress(engine, id, update);
-                } else if constexpr (std::is_same_v<T, output_line::Destination>) {
-                    apply_destination(engine, id, std::move(meaning.file_name));
-                } else if constexpr (std::is_same_v<T, output_line::Step>) {
-                    set_download_status_text(engine, id, std::move(meaning.text));
-                }
-            },
-            interpret_output_line(*line));
-    }
-    reader.drain();
 }
 
 std::optional<std::filesystem::path> final_path_from(const std::filesystem::path& path_file) {
@@ -121,6 +100,30 @@ void record_final_file(Engine& engine, std::uint64_t id, const std::optional<std
 }
 
 }  // namespace
+
+// Interpretation stops at a line that is not UTF-8, but the pipe is drained so yt-dlp never
+// blocks on it.
+void follow_video_tool_output(Engine& engine, std::uint64_t id, const std::stop_token& stop, PipeLineReader& reader,
+                              ProgressTracker& tracker, std::atomic<std::uint64_t>& received) {
+    while (auto line = reader.next_line()) {
+        if (!utf8::is_valid(*line)) break;
+        std::visit(
+            [&](auto&& meaning) {
+                using T = std::decay_t<decltype(meaning)>;
+                if constexpr (std::is_same_v<T, output_line::Progress>) {
+                    const ProgressUpdate update = tracker.apply(meaning.fields);
+                    if (update.counter_growth > 0) received.fetch_add(update.counter_growth);
+                    apply_progress(engine, id, stop, update);
+                } else if constexpr (std::is_same_v<T, output_line::Destination>) {
+                    apply_destination(engine, id, std::move(meaning.file_name));
+                } else if constexpr (std::is_same_v<T, output_line::Step>) {
+                    set_download_status_text(engine, id, std::move(meaning.text));
+                }
+            },
+            interpret_output_line(*line));
+    }
+    reader.drain();
+}
 
 Result<void> run_media_download(Engine& engine, const MediaServices& services, const std::string& cookie_browser,
                                 const JobShared& job, std::uint64_t id) {
@@ -164,7 +167,7 @@ Result<void> run_media_download(Engine& engine, const MediaServices& services, c
         std::jthread error_reader([&] { error_line = collect_error_line(errors); });
         PipeLineReader output(child->take_stdout());
         ProgressTracker tracker(run->media.est);
-        follow_output(engine, id, output, tracker, *job.received);
+        follow_video_tool_output(engine, id, stop, output, tracker, *job.received);
     }
     auto exit = child->wait();
     if (!exit) return fail(exit.error());

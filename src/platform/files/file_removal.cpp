@@ -9,6 +9,23 @@
 #include "platform/unique_fd.hpp"
 
 namespace qvn {
+namespace {
+
+FileFacts facts_of(const struct stat& entry) {
+    FileFacts facts;
+    facts.size = static_cast<std::uint64_t>(entry.st_size);
+    facts.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(entry.st_mtim.tv_sec) + std::chrono::nanoseconds(entry.st_mtim.tv_nsec)));
+    return facts;
+}
+
+}  // namespace
+
+std::optional<FileFacts> regular_file_facts(const std::filesystem::path& file) {
+    struct stat entry {};
+    if (::lstat(file.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) return std::nullopt;
+    return facts_of(entry);
+}
 
 std::error_code remove_file(const std::filesystem::path& file) {
     if (::unlink(file.c_str()) == 0) return {};
@@ -25,11 +42,7 @@ GuardedRemoval remove_regular_file_if(const std::filesystem::path& file,
     struct stat entry {};
     if (::fstatat(folder.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return GuardedRemoval::Failed;
     if (!S_ISREG(entry.st_mode)) return GuardedRemoval::Refused;
-    FileFacts facts;
-    facts.size = static_cast<std::uint64_t>(entry.st_size);
-    facts.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::seconds(entry.st_mtim.tv_sec) + std::chrono::nanoseconds(entry.st_mtim.tv_nsec)));
-    if (!accept(facts)) return GuardedRemoval::Refused;
+    if (!accept(facts_of(entry))) return GuardedRemoval::Refused;
     // The same folder handle: a folder swapped in between cannot redirect the removal.
     if (::unlinkat(folder.get(), name.c_str(), 0) != 0) return GuardedRemoval::Failed;
     return GuardedRemoval::Removed;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
 
 namespace qvn {
@@ -17,6 +18,9 @@ struct FileFacts {
     std::uint64_t size = 0;
     std::chrono::system_clock::time_point modified;
 };
+
+// The facts of `file` when its last component is a regular file; a symbolic link is not followed.
+std::optional<FileFacts> regular_file_facts(const std::filesystem::path& file);
 
 enum class GuardedRemoval { Removed, Refused, Failed };
 
