@@ -165,6 +165,7 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
         return may_pop_add_request(app, r, s);
     });                                                                          // step 6
     const FrameCopyReturn give_back{app, snapshot};
+    if (snapshot.more_requests) ui_services().repaint.request_repaint();  // one request a frame
     if (snapshot.request) open_for_request(app, std::move(*snapshot.request), snapshot.settings, services);  // step 7
     if (show_popup_window(app, palette, services)) {                            // step 8
         handle_popup_close_request(app, close_requested);
