@@ -1,7 +1,7 @@
 # make run   installs what is missing, builds and starts Quorvane
 # make test  the same, then runs every test (window tests under Xvfb)
 # make bench runs the download benchmark (not part of make test)
-# make bench-window measures the main window: frame cost, start, idle CPU, memory
+# make bench-window measures the main window: frame cost, start, memory, frames and CPU shown and hidden
 #
 # SANITIZE=address,undefined or SANITIZE=thread builds into its own folder with those sanitizers.
 

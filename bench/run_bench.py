@@ -2,7 +2,12 @@
 """Download benchmark runner: scenarios against the local nginx that scripts/run-bench starts.
 
   run_bench.py files                 prints "NAME BYTES" for each test file the chosen scenarios need
-  run_bench.py run --base-url URL --data-dir DIR --out-dir DIR --access-log FILE --driver PATH
+  run_bench.py run --base-url URL --data-dir DIR --out-dir DIR --access-log FILE --program PATH
+
+Quorvane runs as a user has it: the window process started with --background (on the display that
+scripts/run-bench provides), with the download waiting in its list; it is told to quit once the list
+shows the download finished. Its CPU is the whole process's from start to exit; its wall time runs
+from the instance's start (its IPC port announced) to the finished download, the time a user waits.
 
 Environment: BENCH_RUNS (runs per tool, default 3), BENCH_SCENARIOS (e.g. "a,c"; default all),
 BENCH_CONNECTIONS (default 8), BENCH_TIMEOUT (seconds per run, default 600).
@@ -11,12 +16,15 @@ BENCH_CONNECTIONS (default 8), BENCH_TIMEOUT (seconds per run, default 600).
 import argparse
 import hashlib
 import http.client
+import json
 import os
 import shutil
 import signal
 import statistics
 import subprocess
+import socket
 import sys
+import threading
 import time
 import urllib.parse
 from collections import Counter
@@ -82,17 +90,74 @@ class Tool:
     def output_file(self, url, out_dir):
         return os.path.join(out_dir, url_file_name(url))
 
+    def prepare(self, url, work, connections):
+        """Makes what the tool needs before its run; the environment it runs with, beside ours."""
+        return {}
+
+    def watch(self, process, timeout):
+        """Runs beside the tool until it ends; a wall time of its own measure, or None."""
+        return None
+
 
 class Quorvane(Tool):
-    def __init__(self, driver):
-        super().__init__("quorvane", "" if os.access(driver, os.X_OK) else "driver not built yet")
-        self.driver = driver
+    def __init__(self, program):
+        super().__init__("quorvane", "" if os.access(program, os.X_OK) else "program not built yet")
+        self.program = program
+        self.data_dir = None
 
     def command(self, url, out_dir, connections):
-        return [self.driver, url, out_dir, str(connections)]
+        return [self.program, "--background"]
+
+    def prepare(self, url, work, connections):
+        """A fresh data folder whose list holds the download, queued, so the scheduler starts it."""
+        self.data_dir = os.path.join(os.path.dirname(work), "quorvane-data")
+        shutil.rmtree(self.data_dir, ignore_errors=True)
+        os.makedirs(self.data_dir)
+        download = {"id": 1, "url": url, "file_name": url_file_name(url), "dir": work, "category": "Other",
+                    "downloaded": 0, "resumable": True, "connections": connections, "status": "Queued",
+                    "added": "2026-12-01T09:30:00Z"}
+        with open(os.path.join(self.data_dir, "state.json"), "w") as f:
+            json.dump({"downloads": [download], "settings": {"clipboard_monitor": False}, "next_id": 2}, f)
+        home = os.path.join(os.path.dirname(work), "quorvane-home")
+        os.makedirs(home, exist_ok=True)
+        return {"QVN_DATA_DIR": self.data_dir, "HOME": home, "XDG_RUNTIME_DIR": home}
+
+    def watch(self, process, timeout):
+        """Waits for the instance and the finished download, then asks it to quit; the download's
+        wall time, or None."""
+        deadline = time.monotonic() + timeout
+        port_file = os.path.join(self.data_dir, "ipc.port")
+        state_file = os.path.join(self.data_dir, "state.json")
+        started = None
+        while time.monotonic() < deadline and process.poll() is None:
+            if started is None and os.path.exists(port_file):
+                started = time.monotonic()
+            if started is not None and self.finished(state_file):
+                wall = time.monotonic() - started
+                self.quit(port_file)
+                return wall
+            time.sleep(0.02)
+        return None
+
+    @staticmethod
+    def finished(state_file):
+        try:
+            with open(state_file) as f:
+                status = json.load(f)["downloads"][0]["status"]
+        except (OSError, ValueError, KeyError, IndexError):
+            return False
+        return status in ("Completed", "Failed")
+
+    @staticmethod
+    def quit(port_file):
+        with open(port_file) as f:
+            port, token = f.read().split()
+        with socket.create_connection(("127.0.0.1", int(port)), timeout=10) as s:
+            s.sendall((json.dumps({"type": "quit", "token": token}) + "\n").encode())
+            s.makefile().readline()
 
     def output_file(self, url, out_dir):
-        # The driver names the file itself; the address's last segment is the expected name, and
+        # The program names the file itself; the address's last segment is the expected name, and
         # a single file in the otherwise empty folder is taken when it chose another one.
         expected = super().output_file(url, out_dir)
         if os.path.exists(expected):
@@ -263,10 +328,12 @@ def run_once(tool, scenario, server, url, out_dir, connections, expected_hash, t
     output_log = os.path.join(out_dir, f"{tool.name}.log")
     command = ["/usr/bin/time", "-f", "%e %U %S %M", "-o", time_file] + \
         tool.command(url, work, connections)
+    env = dict(os.environ, **tool.prepare(url, work, connections))
     with open(output_log, "wb") as output:
         process = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
-                                   stdin=subprocess.DEVNULL, start_new_session=True)
+                                   stdin=subprocess.DEVNULL, start_new_session=True, env=env)
         try:
+            own_wall = tool.watch(process, timeout)
             code = process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             code = None
@@ -284,6 +351,8 @@ def run_once(tool, scenario, server, url, out_dir, connections, expected_hash, t
         result.wall, result.cpu, result.peak_kib = float(wall), float(user) + float(system), int(peak)
     except (OSError, ValueError, IndexError):
         pass
+    if own_wall is not None:
+        result.wall = own_wall
 
     if code is None:
         result.problem = f"timed out after {timeout} s"
@@ -440,7 +509,7 @@ def run(args):
     scenarios = chosen_scenarios()
     server = Server(args.base_url, args.access_log)
     server.wait_ready()
-    tools = [Quorvane(args.driver), Aria2(), Axel()]
+    tools = [Quorvane(args.program), Aria2(), Axel()]
 
     served_rate = None
     for scenario in scenarios:
@@ -474,7 +543,7 @@ def main():
     commands = parser.add_subparsers(dest="command", required=True)
     commands.add_parser("files")
     run_parser = commands.add_parser("run")
-    for option in ("--base-url", "--data-dir", "--out-dir", "--access-log", "--driver"):
+    for option in ("--base-url", "--data-dir", "--out-dir", "--access-log", "--program"):
         run_parser.add_argument(option, required=True)
     args = parser.parse_args()
     if args.command == "files":

@@ -5,12 +5,17 @@
 namespace qvn {
 
 void UiServices::request_repaint_after(std::chrono::milliseconds delay) {
-    repaint.request_repaint_after(delay, RepaintScheduler::Clock::now());
+    repaint.request_repaint_after(delay, now());
+}
+
+void UiServices::request_animation_frame(RepaintScheduler::Clock::duration delay) {
+    repaint.request_animation_frame(delay, now());
 }
 
 void UiServices::replace_fonts(FontDefinitions defs) {
     pending_fonts_ = std::move(defs);
     fonts_dirty_ = true;
+    repaint.request_repaint();  // the next frame draws with them
 }
 
 void UiServices::set_zoom(float factor) {

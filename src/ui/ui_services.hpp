@@ -30,9 +30,14 @@ struct UiServices {
     TileTextureCache tiles;
     bool dark = false;               // the base theme in effect
     float pixels_per_point = 1.0f;   // the zoom factor
+    // The clock of the repaint requests; tests replace it.
+    std::function<RepaintScheduler::Clock::time_point()> now = [] { return RepaintScheduler::Clock::now(); };
 
-    // Asks for a frame after `delay` of the context's time.
+    // Asks for a frame after `delay`.
     void request_repaint_after(std::chrono::milliseconds delay);
+    // A running animation shows something new after `delay` (at once by default). The window
+    // draws these frames at most 30 times a second, and never while it is hidden.
+    void request_animation_frame(RepaintScheduler::Clock::duration delay = {});
 
     // Font set and zoom changes take effect from the next frame on.
     void replace_fonts(FontDefinitions defs);

@@ -239,7 +239,9 @@ TEST_F(WidgetsTest, ChevronBadgePaintsThreeChevronsAndItsWordAndKeepsMoving) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, "Combined");
     EXPECT_EQ(label->points[0].x, 40.0f);
-    EXPECT_TRUE(ui.services().repaint.deadline().has_value());
+    // It keeps moving: the next step is asked for as an animation frame, which a hidden window skips.
+    EXPECT_TRUE(ui.services().repaint.animation_deadline().has_value());
+    EXPECT_FALSE(ui.services().repaint.deadline().has_value());
 }
 
 TEST_F(WidgetsTest, DialogIconTakesARowOfSixtySixPoints) {

@@ -14,6 +14,7 @@ struct FrameSnapshot {
     bool queue_stopped = false;
     bool show_window = false;             // taken: the engine's flag is cleared
     std::optional<PendingRequest> request;  // at most one popped add request
+    bool more_requests = false;             // others wait behind it, for the next frames
 };
 
 // `may_pop` decides on the first waiting request (under the lock) whether this frame takes it.
@@ -27,6 +28,7 @@ void take_frame_snapshot(Engine& engine, FrameSnapshot& snapshot, MayPop&& may_p
         snapshot.request = std::move(state.pending_requests.front());
         state.pending_requests.pop_front();
     }
+    snapshot.more_requests = snapshot.request && !state.pending_requests.empty();
     snapshot.show_window = std::exchange(state.show_window, false);
     snapshot.downloads = state.downloads;
     snapshot.settings = state.settings;

@@ -16,7 +16,6 @@
 #include "ui/main_window/list/row_actions.hpp"
 #include "ui/main_window/speed_card/speed_limit_text.hpp"
 #include "ui/painting/draw_list_painter.hpp"
-#include "ui/ui_services.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/window/input_keys.hpp"
 
@@ -132,7 +131,6 @@ void show_combined_row(const Palette& palette) {
     const FontRef font = ui_font(kProportionalFamily, 12.0f);
     painter.text(font.font, font.size, {start.x, start.y + (kRowHeight - font.size) / 2.0f}, palette.text_secondary, "Combined");
     paint_activity_chevrons(painter, start.x + kLabelWidth + kCellGap, start.y + kRowHeight / 2.0f, palette.accent);
-    ui_services().repaint.request_repaint();
     ImGui::Dummy(ImVec2(kLabelWidth + kCellGap + 110.0f, kRowHeight));
 }
 

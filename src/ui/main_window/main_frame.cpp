@@ -170,6 +170,7 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
         return may_pop_add_request(app, r, s);
     });                                                                          // step 6
     const FrameCopyReturn give_back{app, snapshot};
+    if (snapshot.more_requests) ui_services().repaint.request_repaint();  // one request a frame
     if (snapshot.request) open_for_request(app, std::move(*snapshot.request), snapshot.settings, services);  // step 7
     if (show_popup_window(app, palette, services)) {                            // step 8
         handle_popup_close_request(app, close_requested);
@@ -195,8 +196,12 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
     sample_speed(app, snapshot, active, now);                                    // step 21
 
     UiActions actions;
-    show_panels(app, palette, snapshot, counts, now, actions);                   // steps 22-24
-    show_combine_window(app, palette, now);                                      // step 25
+    // Nobody sees the panels of a window in the tray, so a hidden frame leaves them out; the frame
+    // that shows the window again draws them afresh.
+    if (!app.hidden) {
+        show_panels(app, palette, snapshot, counts, now, actions);               // steps 22-24
+        show_combine_window(app, palette, now);                                  // step 25
+    }
     show_new_download_window(app, palette, services);                            // step 26
     show_delete_confirmation(app, palette, snapshot.downloads);                 // step 27
     show_clear_downloads_window(app, palette, snapshot.downloads);

@@ -27,7 +27,7 @@ void paint_activity_chevrons(Painter& painter, float left, float center_y, Rgba 
         painter.stroke_path(points, false, 2.0f, tint);
         for (Vec2 p : points) painter.fill_circle(p, 1.0f, tint);
     }
-    services.request_repaint_after(std::chrono::milliseconds(40));
+    services.request_animation_frame(std::chrono::milliseconds(40));
 
     const SingleLineText label = layout_single_line("Combined", services.fonts.get(kBoldFamily, 12.0f), color, 1e6f);
     if (!label.text.empty()) label.paint(painter, {left + 30.0f, center_y - label.size.y / 2.0f});

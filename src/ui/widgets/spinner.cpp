@@ -25,7 +25,7 @@ void show_spinner(Rgba color, float size) {
     }
     DrawListPainter painter = window_painter();
     painter.stroke_path(points, false, 2.0f, color);
-    ui_services().request_repaint_after(std::chrono::milliseconds(16));
+    ui_services().request_animation_frame();
 }
 
 }  // namespace qvn

@@ -1,6 +1,13 @@
 #include "ui/window/repaint.hpp"
 
 namespace qvn {
+namespace {
+
+void keep_earliest(std::optional<RepaintScheduler::Clock::time_point>& slot, RepaintScheduler::Clock::time_point at) {
+    if (!slot || at < *slot) slot = at;
+}
+
+}  // namespace
 
 void RepaintScheduler::request_repaint() {
     requested_.store(true);
@@ -13,19 +20,29 @@ void RepaintScheduler::request_repaint_after(Clock::duration delay, Clock::time_
         return;
     }
     std::lock_guard lock(mutex_);
-    const Clock::time_point at = now + delay;
-    if (!deadline_ || at < *deadline_) deadline_ = at;
+    keep_earliest(deadline_, now + delay);
+}
+
+void RepaintScheduler::request_animation_frame(Clock::duration delay, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    keep_earliest(animation_deadline_, now + std::max(delay, Clock::duration::zero()));
 }
 
 void RepaintScheduler::begin_frame() {
     requested_.store(false);
     std::lock_guard lock(mutex_);
     deadline_.reset();
+    animation_deadline_.reset();
 }
 
 std::optional<RepaintScheduler::Clock::time_point> RepaintScheduler::deadline() const {
     std::lock_guard lock(mutex_);
     return deadline_;
+}
+
+std::optional<RepaintScheduler::Clock::time_point> RepaintScheduler::animation_deadline() const {
+    std::lock_guard lock(mutex_);
+    return animation_deadline_;
 }
 
 }  // namespace qvn

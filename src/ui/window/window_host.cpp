@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "imgui.h"
+#include "imgui_internal.h"
 #include "backends/imgui_impl_glfw.h"
 #include "backends/imgui_impl_opengl3.h"
 #include "ui/window/glfw_native_window.hpp"
@@ -54,6 +55,18 @@ void make_renderer_objects_without_font_texture(ImFontAtlas& atlas) {
     atlas.TexWidth = width;
     atlas.TexHeight = height;
     atlas.TexPixelsRGBA32 = rgba;
+}
+
+// The toolkit hides a window in the frame it first appears in while it measures it, and shows it in
+// the next: that frame is needed even when nothing else asks for one.
+bool toolkit_shows_a_window_next_frame() {
+    const ImGuiContext& context = *ImGui::GetCurrentContext();
+    for (const ImGuiWindow* window : context.Windows) {
+        if (window->Active && (window->HiddenFramesCannotSkipItems > 0 || window->HiddenFramesCanSkipItems > 0)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -113,9 +126,13 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     glfwSetWindowUserPointer(host->window_, host.get());
     glfwSetWindowCloseCallback(host->window_, &WindowHost::on_close_request);
     glfwMakeContextCurrent(host->window_);
+    // The loop paces its frames itself: a swap interval can stall a swap for good on a virtual
+    // display (Xvfb with the software renderer).
     glfwSwapInterval(0);
     host->env_screenshot_ = screenshot_request_from_env();
 
+    // Installed before the toolkit's own callbacks, which pass every event on to them.
+    host->watch_input();
     ImGui_ImplGlfw_InitForOpenGL(host->window_, true);
     // Key events pass through the tap latch on their way to the toolkit's own callback.
     glfwSetKeyCallback(host->window_, &WindowHost::on_key);
@@ -178,11 +195,28 @@ void WindowHost::on_close_request(GLFWwindow* window) {
 
 void WindowHost::on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     auto* host = static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+    if (host != nullptr) host->pacer_.note_input();
     if (host != nullptr && key != GLFW_KEY_UNKNOWN) {
         if (action == GLFW_PRESS) host->key_taps_.on_press(key);
         if (action == GLFW_RELEASE && !host->key_taps_.release_now(key)) return;
     }
     ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+}
+
+void WindowHost::note_input(GLFWwindow* window) {
+    if (auto* host = static_cast<WindowHost*>(glfwGetWindowUserPointer(window))) host->pacer_.note_input();
+}
+
+void WindowHost::watch_input() {
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double, double) { note_input(w); });
+    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int, int, int) { note_input(w); });
+    glfwSetScrollCallback(window_, [](GLFWwindow* w, double, double) { note_input(w); });
+    glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int) { note_input(w); });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int) { note_input(w); });
+    glfwSetCursorEnterCallback(window_, [](GLFWwindow* w, int) { note_input(w); });
+    // The window's content was lost or its size changed: it is drawn again like after input.
+    glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { note_input(w); });
+    glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { note_input(w); });
 }
 
 bool WindowHost::take_close_request() { return std::exchange(close_request_pending_, false); }
@@ -199,9 +233,12 @@ bool WindowHost::effective_dark() const {
     return system_prefers_dark_ ? system_prefers_dark_() : false;
 }
 
+bool WindowHost::window_visible() const { return glfwGetWindowAttrib(window_, GLFW_VISIBLE) == GLFW_TRUE; }
+
 void WindowHost::begin_frame() {
     ImGui::SetCurrentContext(context_);
     UiServices& services = *services_;
+    pacer_.start_frame(RepaintScheduler::Clock::now());
     services.repaint.begin_frame();
     ImGuiIO& io = ImGui::GetIO();
     if (services.apply_pending_fonts(*io.Fonts)) font_texture_ = Texture{};
@@ -245,6 +282,13 @@ void WindowHost::end_frame() {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
     ImGui::Render();
+    if (toolkit_shows_a_window_next_frame()) services_->repaint.request_repaint();
+    // Nobody sees a hidden window: its frame ran the program's logic, and that is all it needs.
+    shown_ = pacer_.finish_frame(window_visible());
+    if (shown_) render_frame();
+}
+
+void WindowHost::render_frame() {
     int fb_width = 0;
     int fb_height = 0;
     glfwGetFramebufferSize(window_, &fb_width, &fb_height);
@@ -272,24 +316,28 @@ void WindowHost::end_frame() {
 
 void WindowHost::wait_for_work() {
     const UiServices& services = *services_;
-    if (follow_up_frames_ > 0 || key_taps_.holds_releases() || services.repaint.repaint_requested() ||
-        services.animations.in_progress(ImGui::GetTime()) || (env_screenshot_ && frame_count_ < env_screenshot_->frame)) {
-        follow_up_frames_ = std::max(0, follow_up_frames_ - 1);
-        glfwPollEvents();
-        return;
+    // A key tap's release and a screenshot that waits for its frame come like input, at once.
+    if (key_taps_.holds_releases() || (env_screenshot_ && shown_ && frame_count_ < env_screenshot_->frame)) {
+        pacer_.note_input();
     }
-    if (const auto deadline = services.repaint.deadline()) {
-        const auto left = *deadline - RepaintScheduler::Clock::now();
-        if (left > RepaintScheduler::Clock::duration::zero()) {
-            glfwWaitEventsTimeout(std::chrono::duration<double>(left).count());
-        } else {
+    for (;;) {
+        FramePacer::Demand demand{services.repaint.repaint_requested(), services.repaint.deadline(),
+                                  services.repaint.animation_deadline()};
+        if (services.animations.in_progress(ImGui::GetTime())) demand.animation = FramePacer::Clock::time_point{};
+        const std::optional<FramePacer::Clock::time_point> due = pacer_.next_frame(demand);
+        const auto now = FramePacer::Clock::now();
+        if (due && *due <= now) {
             glfwPollEvents();
+            return;
         }
-    } else {
-        glfwWaitEvents();
+        if (due) {
+            glfwWaitEventsTimeout(std::chrono::duration<double>(*due - now).count());
+        } else {
+            glfwWaitEvents();
+        }
+        // Otherwise it was a repaint request or an event that needs no frame: look again.
+        if (pacer_.input_pending() || close_requested_ || glfwWindowShouldClose(window_) == GLFW_TRUE) return;
     }
-    // Input changes hover and layout one frame late in an immediate-mode interface.
-    follow_up_frames_ = 1;
 }
 
 void WindowHost::run(const std::function<void()>& frame) {

@@ -1,6 +1,7 @@
 #pragma once
 // A native window with a GUI context that draws only when needed: on input, on a repaint
-// request from any thread, or at the earliest "repaint after" asked during a frame.
+// request from any thread, at the earliest "repaint after" asked during a frame, or for the next
+// step of an animation (paced by FramePacer). A hidden window builds its frames but renders none.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "platform/result.hpp"
 #include "ui/key_tap_latch.hpp"
+#include "ui/window/frame_pacer.hpp"
 #include "ui/window/screenshot.hpp"
 #include "ui/window/native_window.hpp"
 #include "ui/painting/texture.hpp"
@@ -55,7 +57,7 @@ public:
 
     // A close request of the user held back since the last call (with hold_close_requests).
     bool take_close_request();
-    // The input frames drawn so far.
+    // The frames rendered so far (a hidden window renders none).
     int frame_count() const { return frame_count_; }
 
     // The theme preference; Automatic follows `system_prefers_dark` (light when unset).
@@ -80,10 +82,14 @@ private:
     bool effective_dark() const;
     void begin_frame();
     void end_frame();
+    void render_frame();
     void wait_for_work();
+    bool window_visible() const;
+    void watch_input();
 
     static void on_close_request(GLFWwindow* window);
     static void on_key(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void note_input(GLFWwindow* window);
 
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<NativeWindow> native_;
@@ -99,7 +105,8 @@ private:
     std::optional<std::filesystem::path> screenshot_path_;
     std::optional<ScreenshotRequest> env_screenshot_;
     int frame_count_ = 0;
-    int follow_up_frames_ = 0;
+    FramePacer pacer_;
+    bool shown_ = false;  // the last frame was rendered
     bool close_requested_ = false;
     KeyTapLatch key_taps_;
 };

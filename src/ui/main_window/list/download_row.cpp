@@ -11,6 +11,7 @@
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/status_line.hpp"
 #include "ui/ui_services.hpp"
+#include "ui/widgets/bar_glide.hpp"
 #include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
@@ -18,22 +19,6 @@ namespace qvn {
 namespace {
 
 bool is_finished(Status s) { return s == Status::Completed || s == Status::Failed; }
-
-// The fraction shown by the bar moves linearly toward the real one over 0.45 s, per download.
-float animated_fraction(std::uint64_t id, float target) {
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const ImGuiID key = ImGui::GetID(("qvn-bar" + std::to_string(id)).c_str());
-    const ImGuiID time_key = key + 1;
-    float shown = storage->GetFloat(key, -1.0f);
-    if (shown < 0.0f) shown = target;
-    const float step = ImGui::GetIO().DeltaTime / 0.45f;
-    if (shown < target) shown = std::min(target, shown + step);
-    if (shown > target) shown = std::max(target, shown - step);
-    storage->SetFloat(key, shown);
-    storage->SetFloat(time_key, static_cast<float>(ImGui::GetTime()));
-    if (shown != target) ui_services().repaint.request_repaint();
-    return shown;
-}
 
 void paint_progress(DrawListPainter& painter, const Download& d, const Palette& palette, float left, float top, float w,
                     bool active) {
@@ -44,7 +29,7 @@ void paint_progress(DrawListPainter& painter, const Download& d, const Palette& 
     if (d.total && *d.total > 0) {
         const double done = static_cast<double>(std::min(d.downloaded + d.live_bytes, *d.total));
         const float fraction = std::min(1.0f, static_cast<float>(done / static_cast<double>(*d.total)));
-        const float shown = animated_fraction(d.id, fraction);
+        const float shown = glide_bar_fraction("qvn-bar", d.id, fraction, w);
         painter.fill_rect(track_min, {track_min.x + std::max(w * shown, 5.0f), track_max.y}, 3.0f, bar);
     } else if (active) {
         const double t = ImGui::GetTime() * 0.8;
@@ -53,7 +38,7 @@ void paint_progress(DrawListPainter& painter, const Download& d, const Palette& 
         const float start = track_min.x + (w + s) * phase - s;
         painter.fill_rect({std::max(start, track_min.x), track_min.y}, {std::min(start + s, track_max.x), track_max.y},
                           3.0f, bar);
-        ui_services().repaint.request_repaint();
+        ui_services().request_animation_frame();
     }
 }
 
@@ -165,7 +150,6 @@ void show_one_row(const Download& d, const Palette& palette, std::optional<std::
         const float bx = left + 60.0f + status.size.x + 12.0f;
         if (bx + 76.0f < left + 60.0f + w) {
             paint_activity_chevrons(painter, bx, name_y + 32.0f + status.size.y / 2.0f, palette.accent);
-            ui_services().repaint.request_repaint();
         }
     }
     if (!selected) {

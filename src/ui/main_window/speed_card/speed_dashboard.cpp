@@ -17,6 +17,7 @@
 #include "ui/painting/icon_images.hpp"
 #include "ui/status_line.hpp"
 #include "ui/ui_services.hpp"
+#include "ui/widgets/bar_glide.hpp"
 #include "ui/widgets/widget_item.hpp"
 
 namespace qvn {
@@ -170,18 +171,6 @@ void show_network_box(MainApp& app, DrawListPainter& painter, const Palette& pal
     show_slot(app, painter, palette, slots.second, 1, min, max.x, settings, values, total);
 }
 
-float animated_hero_fraction(std::uint64_t id, float target) {
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const ImGuiID key = ImGui::GetID(("qvn-hero" + std::to_string(id)).c_str());
-    float shown = storage->GetFloat(key, -1.0f);
-    if (shown < 0.0f) shown = target;
-    const float step = ImGui::GetIO().DeltaTime / 0.45f;
-    shown = shown < target ? std::min(target, shown + step) : std::max(target, shown - step);
-    storage->SetFloat(key, shown);
-    if (shown != target) ui_services().repaint.request_repaint();
-    return shown;
-}
-
 void show_strip(const Palette& palette, const Download& d, UiActions& actions) {
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -231,7 +220,7 @@ void show_strip(const Palette& palette, const Download& d, UiActions& actions) {
     }
     painter.fill_rect({middle, min.y + 38.0f}, {middle + w, min.y + 44.0f}, 3.0f, palette.control_bg);
     if (fraction) {
-        const float shown = animated_hero_fraction(d.id, *fraction);
+        const float shown = glide_bar_fraction("qvn-hero", d.id, *fraction, w);
         painter.fill_rect({middle, min.y + 38.0f}, {middle + std::max(w * shown, 6.0f), min.y + 44.0f}, 3.0f, palette.accent);
     }
     layout_single_line(format_download_status_line(d), left_font, palette.text_secondary, w).paint(painter, {middle, min.y + 52.0f});
