@@ -8,6 +8,9 @@ Quorvane runs as a user has it: the window process started with --background (on
 scripts/run-bench provides), with the download waiting in its list; it is told to quit once the list
 shows the download finished. Its CPU is the whole process's from start to exit; its wall time runs
 from the instance's start (its IPC port announced) to the finished download, the time a user waits.
+"quorvane" runs with the Download Complete popup off, as the other tools show nothing at the end;
+"quorvane+popup" keeps it on, as it is at first, and so also pays for making and drawing the window
+that the popup is (on a software renderer, mostly the GL context's start).
 
 Environment: BENCH_RUNS (runs per tool, default 3), BENCH_SCENARIOS (e.g. "a,c"; default all),
 BENCH_CONNECTIONS (default 8), BENCH_TIMEOUT (seconds per run, default 600).
@@ -100,9 +103,11 @@ class Tool:
 
 
 class Quorvane(Tool):
-    def __init__(self, program):
-        super().__init__("quorvane", "" if os.access(program, os.X_OK) else "program not built yet")
+    def __init__(self, program, finish_popup=False):
+        super().__init__("quorvane+popup" if finish_popup else "quorvane",
+                         "" if os.access(program, os.X_OK) else "program not built yet")
         self.program = program
+        self.finish_popup = finish_popup
         self.data_dir = None
 
     def command(self, url, out_dir, connections):
@@ -110,15 +115,16 @@ class Quorvane(Tool):
 
     def prepare(self, url, work, connections):
         """A fresh data folder whose list holds the download, queued, so the scheduler starts it."""
-        self.data_dir = os.path.join(os.path.dirname(work), "quorvane-data")
+        self.data_dir = os.path.join(os.path.dirname(work), self.name + "-data")
         shutil.rmtree(self.data_dir, ignore_errors=True)
         os.makedirs(self.data_dir)
         download = {"id": 1, "url": url, "file_name": url_file_name(url), "dir": work, "category": "Other",
                     "downloaded": 0, "resumable": True, "connections": connections, "status": "Queued",
                     "added": "2026-12-01T09:30:00Z"}
         with open(os.path.join(self.data_dir, "state.json"), "w") as f:
-            json.dump({"downloads": [download], "settings": {"clipboard_monitor": False}, "next_id": 2}, f)
-        home = os.path.join(os.path.dirname(work), "quorvane-home")
+            settings = {"clipboard_monitor": False, "finish_popup": self.finish_popup}
+            json.dump({"downloads": [download], "settings": settings, "next_id": 2}, f)
+        home = os.path.join(os.path.dirname(work), self.name + "-home")
         os.makedirs(home, exist_ok=True)
         return {"QVN_DATA_DIR": self.data_dir, "HOME": home, "XDG_RUNTIME_DIR": home}
 
@@ -419,7 +425,7 @@ def print_scenario(scenario, size, connections, tools, results, served_rate):
     runs = len(next(iter(results.values()), []))
     print(f"\n({scenario.key}) {scenario.title}; {connections} connections; "
           f"{runs} run{'s' if runs != 1 else ''} per tool")
-    header = f"{'tool':<10}{'wall s':>9}{'CPU s':>8}{'peak MiB':>10}{'wall/aria2c':>13}" \
+    header = f"{'tool':<16}{'wall s':>9}{'CPU s':>8}{'peak MiB':>10}{'wall/aria2c':>13}" \
              f"{'CPU/aria2c':>12}{'mem/aria2c':>12}{'conns':>7}{'reqs':>6}  result"
     print(header)
     print("-" * len(header))
@@ -427,14 +433,14 @@ def print_scenario(scenario, size, connections, tools, results, served_rate):
     ref_wall, ref_cpu, ref_mem = (median_of(reference, a) for a in ("wall", "cpu", "peak_kib"))
     for tool in tools:
         if tool.missing:
-            print(f"{tool.name:<10}{tool.missing}")
+            print(f"{tool.name:<16}{tool.missing}")
             continue
         rs = results[tool.name]
         wall, cpu, mem = (median_of(rs, a) for a in ("wall", "cpu", "peak_kib"))
         ok = sum(r.ok for r in rs)
         verdict = f"ok {ok}/{len(rs)}" if ok == len(rs) else \
             f"FAILED {len(rs) - ok}/{len(rs)}: " + "; ".join(sorted({r.problem for r in rs if not r.ok}))
-        print(f"{tool.name:<10}{number(wall):>9}{number(cpu):>8}"
+        print(f"{tool.name:<16}{number(wall):>9}{number(cpu):>8}"
               f"{number(None if mem is None else mem / 1024, 1):>10}"
               f"{ratio(wall, ref_wall):>13}{ratio(cpu, ref_cpu):>12}{ratio(mem, ref_mem):>12}"
               f"{median_log(rs, 'connections'):>7g}{median_log(rs, 'requests'):>6g}  {verdict}")
@@ -446,6 +452,8 @@ def print_checks(scenario, size, connections, tools, results, served_rate):
     ours = results.get("quorvane")
     ours_wall = median_of(ours, "wall") if ours else None
     aria_wall = median_of(results.get("aria2c", []), "wall")
+    ours_cpu = median_of(ours, "cpu") if ours else None
+    aria_cpu = median_of(results.get("aria2c", []), "cpu")
 
     def target(text, met):
         if not ours:
@@ -469,6 +477,7 @@ def print_checks(scenario, size, connections, tools, results, served_rate):
                 print(f"  {tool.name}: {100 * (wall / ideal - 1):+.1f}% against ideal")
         target(f"wall within 3% of ideal ({1.03 * ideal:.2f} s) and no slower than aria2c",
                lambda: ours_wall <= 1.03 * ideal and (aria_wall is None or ours_wall <= aria_wall))
+        target("CPU at most aria2c's", lambda: aria_cpu is None or ours_cpu <= aria_cpu)
     elif scenario.key == "b":
         for tool in measured:
             rs = results[tool.name]
@@ -509,7 +518,7 @@ def run(args):
     scenarios = chosen_scenarios()
     server = Server(args.base_url, args.access_log)
     server.wait_ready()
-    tools = [Quorvane(args.program), Aria2(), Axel()]
+    tools = [Quorvane(args.program), Quorvane(args.program, finish_popup=True), Aria2(), Axel()]
 
     served_rate = None
     for scenario in scenarios:

@@ -56,16 +56,21 @@ Engine::Engine(Parts parts)
     state.load_notice = std::move(parts.load_notice);
 }
 
-void Engine::set_repaint(std::function<void()> repaint) {
+void Engine::set_repaint(std::function<void()> repaint, std::function<void()> progress) {
     std::lock_guard lock(repaint_mutex_);
     if (repaint_set_.load(std::memory_order_relaxed) || !repaint) return;
+    progress_repaint_ = progress ? std::move(progress) : repaint;
     repaint_ = std::move(repaint);
     repaint_set_.store(true, std::memory_order_release);
 }
 
+// Both are set once and never changed afterwards, so they are called without a lock.
 void Engine::request_repaint() {
-    // Set once and never changed afterwards, so it is called without a lock.
     if (repaint_set_.load(std::memory_order_acquire)) repaint_();
+}
+
+void Engine::request_progress_repaint() {
+    if (repaint_set_.load(std::memory_order_acquire)) progress_repaint_();
 }
 
 std::string make_ipc_token() {

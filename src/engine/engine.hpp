@@ -143,15 +143,20 @@ public:
     std::mutex urgent_save_mutex;
     const bool saving_enabled;
 
-    // The window's redraw request: installed once, then callable from any thread.
-    void set_repaint(std::function<void()> repaint);
+    // The window's redraw requests: installed once, then callable from any thread. `progress`
+    // takes the periodic ticks that only move figures; without it they ask for a full redraw.
+    void set_repaint(std::function<void()> repaint, std::function<void()> progress = {});
     void request_repaint();
+    // Only figures moved (sizes, speeds, times left): a window that redraws on a timer of its own
+    // while downloads run shows them with its next timed frame.
+    void request_progress_repaint();
 
 private:
     WallClock wall_clock_;
     std::mutex repaint_mutex_;
     std::atomic<bool> repaint_set_{false};
     std::function<void()> repaint_;
+    std::function<void()> progress_repaint_;
 };
 
 class TaskRuntime;

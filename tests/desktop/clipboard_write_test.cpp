@@ -40,13 +40,13 @@ protected:
 TEST_F(ClipboardWriteTest, OtherProgramsReadTheCopiedText) {
     int pauses = 0;
     const auto count_pauses = [&](std::chrono::milliseconds) { ++pauses; };
-    EXPECT_TRUE(copy_text_to_clipboard(host_->native_window(), "https://example.com/caf\u00e9.zip", count_pauses));
+    EXPECT_TRUE(copy_text_to_clipboard("https://example.com/caf\u00e9.zip", count_pauses));
     EXPECT_EQ(read_as_another_program(), "https://example.com/caf\u00e9.zip");
 
     // Another program takes the clipboard; copying takes it back.
     ASSERT_TRUE(test::set_clipboard(display_.name(), "theirs"));
     EXPECT_EQ(read_as_another_program(), "theirs");
-    EXPECT_TRUE(copy_text_to_clipboard(host_->native_window(), "ours again", count_pauses));
+    EXPECT_TRUE(copy_text_to_clipboard("ours again", count_pauses));
     EXPECT_EQ(read_as_another_program(), "ours again");
     EXPECT_EQ(pauses, 0);
 }

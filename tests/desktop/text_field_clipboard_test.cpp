@@ -26,7 +26,7 @@ protected:
         auto host = WindowHost::create(WindowOptions{"text fields", 200, 120, 0, 0, false});
         ASSERT_TRUE(host) << host.error();
         host_ = std::move(*host);
-        clipboard_ = std::make_unique<GlfwClipboard>(host_->native_window());
+        clipboard_ = std::make_unique<GlfwClipboard>();
         clipboard_->serve_text_fields();
     }
 
@@ -59,6 +59,19 @@ TEST_F(TextFieldClipboardTest, ACopyInATextFieldReachesOtherPrograms) {
     auto reading = std::async(std::launch::async, [name = display_.name()] { return test::clipboard_per_xclip(name); });
     while (reading.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) glfwPollEvents();
     EXPECT_EQ(reading.get(), "copied from a field");
+}
+
+// The window of a program started in the tray is made at its first show, long after the fields
+// were given the program's clipboard; making it must not hand them the toolkit's own, which
+// waits for ever on an owner that never answers.
+TEST_F(TextFieldClipboardTest, TheFieldsKeepTheProgramsClipboardWhenTheWindowIsMadeLater) {
+    ASSERT_EQ(host_->native_window(), nullptr);
+    host_->window().show();
+    ASSERT_NE(host_->native_window(), nullptr);
+    ASSERT_EQ(ImGui::GetIO().ClipboardUserData, clipboard_.get());
+    test::SilentClipboardOwner owner(display_.name());
+    ASSERT_TRUE(owner.owns());
+    EXPECT_EQ(ImGui::GetClipboardText(), nullptr);
 }
 
 }  // namespace

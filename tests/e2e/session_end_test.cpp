@@ -60,7 +60,15 @@ TEST_P(SessionEnd, ATerminationSignalSavesRemovesThePortFileAndExitsAtOnce) {
         join_session(sandbox);
         auto instance = sandbox.start_instance(GetParam().background ? std::vector<std::string>{"--background"}
                                                                      : std::vector<std::string>{});
-        ASSERT_TRUE(window_becomes(windows, GetParam().background ? WindowMapState::Hidden : WindowMapState::Shown));
+        if (GetParam().background) {
+            // Started in the tray, it has no window until it shows one: the instance's answer
+            // says it is up.
+            ASSERT_TRUE(wait_until([&] { return sandbox.ask({{"type", "ping"}}).value_or(json()).value("ok", false); },
+                                   kPatience, kSessionPoll));
+            ASSERT_EQ(windows.map_state(kTitle), WindowMapState::Missing);
+        } else {
+            ASSERT_TRUE(window_becomes(windows, WindowMapState::Shown));
+        }
         GetParam().enter(sandbox, windows, server.url("/small.bin"), server.url("/slow.bin"));
         std::filesystem::remove(sandbox.data() / "state.json");  // only the final save brings it back
 

@@ -77,7 +77,8 @@ TEST_F(TraySessionTest, TheMenuHasItsThreeItemsAndQuitEndsTheProgram) {
 
 TEST_F(TraySessionTest, AClickOnTheIconShowsTheHiddenWindow) {
     const std::string item = start_tray_and_program({"--background"});
-    ASSERT_TRUE(window_becomes(WindowMapState::Hidden));
+    // Started in the tray, the program makes its window only when it first shows it.
+    ASSERT_EQ(windows_.map_state(kTitle), WindowMapState::Missing);
     ASSERT_TRUE(host_.activate(item));
     EXPECT_TRUE(window_becomes(WindowMapState::Shown));
 }

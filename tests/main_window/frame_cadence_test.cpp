@@ -1,5 +1,5 @@
 // The main window's frames in time, as the window loop paces them: the frame fixture is driven by
-// a FramePacer on the fixture's clock, with the engine's scheduler asking for a repaint every
+// a FramePacer on the fixture's clock, with the engine's scheduler telling of moved figures every
 // 500 ms as it does while downloads are active.
 
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ constexpr milliseconds kSchedulerTick{500};
 constexpr milliseconds kFrameWork{4};
 
 struct PacedWindow {
-    explicit PacedWindow(FrameFixture& fixture) : f(fixture) {
+    explicit PacedWindow(FrameFixture& fixture, Clock::duration frame_work = kFrameWork)
+        : f(fixture), work(frame_work) {
         f.ui.services().now = [this] { return f.now_value; };
     }
 
@@ -33,22 +34,24 @@ struct PacedWindow {
         const Clock::time_point end = f.now_value + span;
         RepaintScheduler& repaint = f.ui.services().repaint;
         for (;;) {
-            FramePacer::Demand demand{repaint.repaint_requested(), repaint.deadline(), repaint.animation_deadline()};
+            FramePacer::Demand demand{repaint.frame_wanted_now(f.now_value), repaint.deadline(),
+                                      repaint.animation_deadline()};
             if (f.ui.services().animations.in_progress(f.ui.time())) demand.animation = Clock::time_point{};
             const std::optional<Clock::time_point> due = pacer.next_frame(demand);
             if (next_tick <= end && (!due || next_tick < *due)) {  // the tick comes while the loop waits
                 f.now_value = std::max(f.now_value, next_tick);
                 next_tick += kSchedulerTick;
                 on_tick();
-                repaint.request_repaint();
+                repaint.request_progress_repaint(f.now_value);
                 continue;
             }
             if (!due || *due > end) break;
             const Clock::time_point at = std::max(f.now_value, *due);
-            if (built > 0) f.ui.set_frame_time(std::chrono::duration<double>(at - last_frame).count());
+            // The toolkit needs time to pass between frames, if only a little (a follow-up frame).
+            if (built > 0) f.ui.set_frame_time(std::max(std::chrono::duration<double>(at - last_frame).count(), 1e-6));
             last_frame = at;
             pacer.start_frame(at);
-            f.now_value = at + kFrameWork;
+            f.now_value = at + work;
             f.frame();
             ++built;
             if (pacer.finish_frame(f.window.visible)) ++rendered;
@@ -58,6 +61,7 @@ struct PacedWindow {
     void reset_counts() { built = rendered = 0; }
 
     FrameFixture& f;
+    Clock::duration work;
     FramePacer pacer;
     Clock::time_point next_tick = f.now_value;
     Clock::time_point last_frame{};
@@ -84,9 +88,10 @@ TEST(FrameCadence, AHiddenWindowRendersNothingYetAFinishStillOpensThePopupAndIts
     window.reset_counts();
     window.run(seconds(10), [&] { grow(f, id, 40ull << 30, 1 << 20); });
     EXPECT_EQ(window.rendered, 0);
-    // The frame's logic kept its 250 ms cadence, without a frame more.
-    EXPECT_GE(window.built, 40);
-    EXPECT_LE(window.built, 42);
+    // The frame's logic kept its 250 ms cadence (counted from a moment into each frame), without
+    // a frame more.
+    EXPECT_GE(window.built, 39);
+    EXPECT_LE(window.built, 41);
     EXPECT_TRUE(f.app.hidden);
 
     f.set_engine([&](EngineState& s) { s.find(id)->status = Status::Completed; });
@@ -107,6 +112,20 @@ TEST(FrameCadence, ShownWindowDrawsOnItsTimersWhileASlowBarHasNothingToGlide) {
     window.reset_counts();
     window.run(seconds(10), [&] { grow(f, id, 40ull << 30, 4 << 20); });
     EXPECT_EQ(window.rendered, window.built);
+    EXPECT_GE(window.rendered, 39);
+    EXPECT_LE(window.rendered, 41);
+}
+
+// The scheduler's tick is not in step with the window's timer: landing a moment after a timed
+// frame began, its figures wait for the next timed frame instead of drawing one more.
+TEST(FrameCadence, AnEngineTickJustAfterATimedFrameAddsNoFrame) {
+    FrameFixture f;
+    const auto id = f.harness.add_record(Status::Downloading, "big.iso");
+    PacedWindow window(f, Clock::duration::zero());
+    window.run(seconds(1), [&] { grow(f, id, 40ull << 30, 4 << 20); });
+    window.next_tick = window.last_frame + milliseconds(1);
+    window.reset_counts();
+    window.run(seconds(10), [&] { grow(f, id, 40ull << 30, 4 << 20); });
     EXPECT_GE(window.rendered, 39);
     EXPECT_LE(window.rendered, 41);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "ui/widgets/animation.hpp"
@@ -54,6 +55,39 @@ TEST(RepaintTest, EarliestDeadlineWinsUntilTheNextFrame) {
     EXPECT_EQ(scheduler.deadline(), std::nullopt);
     scheduler.request_repaint_after(std::chrono::milliseconds(0), t0);
     EXPECT_TRUE(scheduler.repaint_requested());
+}
+
+// Moved figures wait for a timed frame that comes soon enough; without one they are drawn at once.
+// A request that comes while a frame runs is judged by the timers that frame sets.
+TEST(RepaintTest, MovedFiguresWaitOnlyForATimedFrameThatIsNear) {
+    using std::chrono::milliseconds;
+    const auto t0 = RepaintScheduler::Clock::time_point{} + std::chrono::hours(1);
+    struct Case {
+        const char* what;
+        std::optional<milliseconds> timer;  // set by the frame, after the request
+        bool now_wanted;
+        int wakes;
+    };
+    const Case cases[] = {
+        {"no timed frame", std::nullopt, true, 1},
+        {"the 250 ms frame", milliseconds(250), false, 1},
+        {"a frame a second away", milliseconds(1000), true, 1},
+    };
+    for (const Case& c : cases) {
+        int wakes = 0;
+        RepaintScheduler scheduler([&wakes] { ++wakes; });
+        scheduler.begin_frame();
+        scheduler.request_progress_repaint(t0);  // lands while the frame runs
+        if (c.timer) scheduler.request_repaint_after(*c.timer, t0);
+        EXPECT_EQ(scheduler.frame_wanted_now(t0), c.now_wanted) << c.what;
+        EXPECT_FALSE(scheduler.repaint_requested()) << c.what;
+        EXPECT_EQ(wakes, c.wakes) << c.what;
+        // Once the timer is set, the next moved figures do not even wake the loop.
+        scheduler.request_progress_repaint(t0);
+        EXPECT_EQ(wakes, c.now_wanted ? c.wakes + 1 : c.wakes) << c.what;
+        scheduler.begin_frame();
+        EXPECT_FALSE(scheduler.frame_wanted_now(t0)) << c.what;
+    }
 }
 
 TEST(RepaintTest, RequestsFromOtherThreadsWakeTheLoop) {

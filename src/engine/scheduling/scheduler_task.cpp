@@ -104,7 +104,7 @@ void scheduler_tick(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime,
             write_state_snapshot(*engine, snapshot);
         });
     }
-    if (decision.active) engine->request_repaint();
+    if (decision.active) engine->request_progress_repaint();
 }
 
 void run_scheduler(const std::shared_ptr<Engine>& engine, TaskRuntime& runtime, std::stop_token stop) {

@@ -6,15 +6,15 @@
 
 namespace qvn {
 
-bool clipboard_owned_by_client_of(_XDisplay* display, unsigned long own_window) {
-    if (display == nullptr || own_window == None) return false;
+bool clipboard_owned_by_this_client(_XDisplay* display) {
+    if (display == nullptr) return false;
     const Window owner = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False));
     if (owner == None) return false;
     // The bits outside the mask are the same for every resource one client creates.
     const xcb_setup_t* setup = xcb_get_setup(XGetXCBConnection(display));
     if (setup == nullptr) return false;
     const unsigned long client_bits = ~static_cast<unsigned long>(setup->resource_id_mask);
-    return (owner & client_bits) == (own_window & client_bits);
+    return (owner & client_bits) == (setup->resource_id_base & client_bits);
 }
 
 }  // namespace qvn

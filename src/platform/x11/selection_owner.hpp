@@ -5,8 +5,8 @@ struct _XDisplay;
 
 namespace qvn {
 
-// True when the CLIPBOARD selection's owner is a window of the same client as `own_window`
+// True when the CLIPBOARD selection's owner is a window of the client that `display` connects as
 // (the X server hands each client its own range of window ids).
-bool clipboard_owned_by_client_of(_XDisplay* display, unsigned long own_window);
+bool clipboard_owned_by_this_client(_XDisplay* display);
 
 }  // namespace qvn

@@ -10,10 +10,11 @@
 
 namespace qvn {
 
-bool copy_text_to_clipboard(GLFWwindow* window, const std::string& text, const PauseFunction& pause) {
+bool copy_text_to_clipboard(const std::string& text, const PauseFunction& pause) {
     for (int attempt = 0; attempt < kClipboardWriteAttempts; ++attempt) {
-        glfwSetClipboardString(window, text.c_str());
-        if (clipboard_owned_by_client_of(glfwGetX11Display(), glfwGetX11Window(window))) return true;
+        // The toolkit owns the selection through a helper window of its own, whatever window is named.
+        glfwSetClipboardString(nullptr, text.c_str());
+        if (clipboard_owned_by_this_client(glfwGetX11Display())) return true;
         if (pause) {
             pause(kClipboardWritePause);
         } else {

@@ -1,12 +1,11 @@
 #pragma once
-// Putting a text on the clipboard from the window thread, through the window's own connection,
-// which keeps serving it to other programs while the window's loop runs.
+// Putting a text on the clipboard from the window thread, through the window toolkit's connection,
+// which keeps serving it to other programs while the window's loop runs (the window itself need
+// not exist yet).
 
 #include <chrono>
 #include <functional>
 #include <string>
-
-struct GLFWwindow;
 
 namespace qvn {
 
@@ -17,6 +16,6 @@ using PauseFunction = std::function<void(std::chrono::milliseconds)>;
 
 // `copy_text_to_clipboard`: true when the program owns the clipboard with `text` afterwards. Up to
 // six attempts, with a pause of 40 ms after each failed one (the last included).
-bool copy_text_to_clipboard(GLFWwindow* window, const std::string& text, const PauseFunction& pause = {});
+bool copy_text_to_clipboard(const std::string& text, const PauseFunction& pause = {});
 
 }  // namespace qvn

@@ -17,7 +17,7 @@ GlfwClipboard::~GlfwClipboard() {
     io.ClipboardUserData = nullptr;
 }
 
-bool GlfwClipboard::copy_text(const std::string& text) { return copy_text_to_clipboard(window_, text); }
+bool GlfwClipboard::copy_text(const std::string& text) { return copy_text_to_clipboard(text); }
 
 ClipboardReader* GlfwClipboard::reader() {
     if (!reader_) {
@@ -59,8 +59,8 @@ const char* GlfwClipboard::paste_for_text_field(void* self) {
     return clipboard.pasted_.c_str();
 }
 
-void GlfwClipboard::copy_from_text_field(void* self, const char* text) {
-    glfwSetClipboardString(static_cast<GlfwClipboard*>(self)->window_, text);
+void GlfwClipboard::copy_from_text_field(void*, const char* text) {
+    glfwSetClipboardString(nullptr, text);
 }
 
 }  // namespace qvn

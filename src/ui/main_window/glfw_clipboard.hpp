@@ -1,5 +1,5 @@
 #pragma once
-// The clipboard for the window thread: copies go through the window's own GLFW connection, which
+// The clipboard for the window thread: copies go through the window toolkit's connection, which
 // serves them to other programs while the loop runs; reads go through a connection of their own
 // with a short time limit, so an owner that never answers cannot stop the window drawing. The
 // text fields' paste and copy (the GUI context's clipboard functions) go the same ways.
@@ -11,13 +11,11 @@
 #include "platform/x11/clipboard_reader.hpp"
 #include "ui/app/frame_services.hpp"
 
-struct GLFWwindow;
-
 namespace qvn {
 
 class GlfwClipboard final : public ClipboardText {
 public:
-    explicit GlfwClipboard(GLFWwindow* window) : window_(window) {}
+    GlfwClipboard() = default;
     // Gives the text fields back to the toolkit's own clipboard when they were served.
     ~GlfwClipboard() override;
     GlfwClipboard(const GlfwClipboard&) = delete;
@@ -37,7 +35,6 @@ private:
     static const char* paste_for_text_field(void* self);
     static void copy_from_text_field(void* self, const char* text);
 
-    GLFWwindow* window_;
     std::unique_ptr<ClipboardReader> reader_;  // opened at the first read
     std::string pasted_;                       // the last text handed to a text field
     bool serving_text_fields_ = false;

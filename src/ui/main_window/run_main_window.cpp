@@ -45,12 +45,12 @@ Result<std::unique_ptr<WindowHost>> open_main_window(bool background) {
 void run_main_window(WindowHost& host, const std::shared_ptr<Engine>& engine, const std::shared_ptr<TaskRuntime>& runtime,
                      const MainWindowStart& start) {
     // The window is held weakly: a task that outlives it finds nothing to wake.
-    engine->set_repaint(host.repaint_callback());
+    engine->set_repaint(host.repaint_callback(), host.progress_repaint_callback());
     MainApp app = make_main_app(engine, runtime, MainAppStart{start.start_view, start.background},
                                 std::chrono::steady_clock::now());
     if (start.make_tray) app.tray_commands = start.make_tray(host.repaint_callback());
     std::unique_ptr<DesktopServices> desktop = make_system_desktop_services();
-    GlfwClipboard clipboard(host.native_window());
+    GlfwClipboard clipboard;
     clipboard.serve_text_fields();
     FrameServices services{host.window(), *desktop, clipboard};
     services.env_zoom = start.env_zoom;

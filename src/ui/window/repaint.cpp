@@ -14,6 +14,25 @@ void RepaintScheduler::request_repaint() {
     if (wake_) wake_();
 }
 
+bool RepaintScheduler::timed_frame_near(Clock::time_point now) const {
+    return deadline_ && *deadline_ - now <= kProgressFold;
+}
+
+void RepaintScheduler::request_progress_repaint(Clock::time_point now) {
+    {
+        std::lock_guard lock(mutex_);
+        progress_requested_ = true;
+        if (timed_frame_near(now)) return;  // that frame shows it: nothing to wake for
+    }
+    if (wake_) wake_();
+}
+
+bool RepaintScheduler::frame_wanted_now(Clock::time_point now) const {
+    if (requested_.load()) return true;
+    std::lock_guard lock(mutex_);
+    return progress_requested_ && !timed_frame_near(now);
+}
+
 void RepaintScheduler::request_repaint_after(Clock::duration delay, Clock::time_point now) {
     if (delay <= Clock::duration::zero()) {
         request_repaint();
@@ -31,6 +50,7 @@ void RepaintScheduler::request_animation_frame(Clock::duration delay, Clock::tim
 void RepaintScheduler::begin_frame() {
     requested_.store(false);
     std::lock_guard lock(mutex_);
+    progress_requested_ = false;
     deadline_.reset();
     animation_deadline_.reset();
 }

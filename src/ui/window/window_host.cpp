@@ -69,6 +69,16 @@ bool toolkit_shows_a_window_next_frame() {
     return false;
 }
 
+// The work area of the primary monitor, where a window that is not made yet will appear.
+std::optional<WindowSize> primary_work_area() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (monitor == nullptr) return std::nullopt;
+    int x = 0, y = 0, width = 0, height = 0;
+    glfwGetMonitorWorkarea(monitor, &x, &y, &width, &height);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return WindowSize{width, height};
+}
+
 }  // namespace
 
 Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& options) {
@@ -76,6 +86,9 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     Result<std::shared_ptr<void>> glfw = acquire_glfw();
     if (!glfw) return fail(glfw.error());
     host->glfw_ = std::move(*glfw);
+    host->options_ = options;
+    host->hold_close_requests_ = options.hold_close_requests;
+    host->env_screenshot_ = screenshot_request_from_env();
 
     // The toolkit's context and fonts need no window, and rasterising the fonts and making the
     // window with its GL context are the two slowest steps of a start: the fonts are built on a
@@ -92,54 +105,104 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     host->services_->replace_fonts(build_font_definitions(false));
     std::jthread font_build([&services = *host->services_, &atlas = *io.Fonts] { services.apply_pending_fonts(atlas); });
 
+    if (!options.visible) {
+        font_build.join();
+        // Without a GL context nothing can be uploaded, and nothing is drawn before it exists.
+        host->services_->textures.set_without_graphics(true);
+        host->deferred_ = std::make_unique<DeferredNativeWindow>(
+            WindowSize{options.width, options.height}, [raw = host.get()] { return raw->make_window_when_shown(); },
+            [] { return primary_work_area(); });
+        return host;
+    }
+    host->window_ = host->make_glfw_window(true);
+    font_build.join();
+    if (host->window_ == nullptr) return fail("Cannot open a window: " + glfw_failure());
+    host->attach_renderer();
+    return host;
+}
+
+GLFWwindow* WindowHost::make_glfw_window(bool visible) {
+    const WindowOptions& options = options_;
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
     if (!options.window_class.empty()) {
         glfwWindowHintString(GLFW_X11_CLASS_NAME, options.window_class.c_str());
         glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.window_class.c_str());
     }
-    host->window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    GLFWwindow* window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     glfwDefaultWindowHints();
-    font_build.join();
-    if (host->window_ == nullptr) return fail("Cannot open a window: " + glfw_failure());
+    if (window == nullptr) return nullptr;
     if (options.icon_size > 0 &&
         options.icon_rgba.size() == static_cast<std::size_t>(options.icon_size) * options.icon_size * 4) {
         GLFWimage icon{options.icon_size, options.icon_size, const_cast<unsigned char*>(options.icon_rgba.data())};
-        glfwSetWindowIcon(host->window_, 1, &icon);
+        glfwSetWindowIcon(window, 1, &icon);
     }
     if (options.centered) {
         int x = 0, y = 0, width = 0, height = 0;
         if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
             glfwGetMonitorWorkarea(monitor, &x, &y, &width, &height);
-            glfwSetWindowPos(host->window_, x + (width - options.width) / 2, y + (height - options.height) / 2);
+            glfwSetWindowPos(window, x + (width - options.width) / 2, y + (height - options.height) / 2);
         }
     }
     if (options.min_width > 0 || options.min_height > 0) {
-        glfwSetWindowSizeLimits(host->window_, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+        glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
     }
-    host->native_ = std::make_unique<GlfwNativeWindow>(host->window_);
-    host->hold_close_requests_ = options.hold_close_requests;
-    glfwSetWindowUserPointer(host->window_, host.get());
-    glfwSetWindowCloseCallback(host->window_, &WindowHost::on_close_request);
-    glfwMakeContextCurrent(host->window_);
+    return window;
+}
+
+void WindowHost::attach_renderer() {
+    glfw_native_ = std::make_unique<GlfwNativeWindow>(window_);
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetWindowCloseCallback(window_, &WindowHost::on_close_request);
+    glfwMakeContextCurrent(window_);
     // The loop paces its frames itself: a swap interval can stall a swap for good on a virtual
     // display (Xvfb with the software renderer).
     glfwSwapInterval(0);
-    host->env_screenshot_ = screenshot_request_from_env();
 
+    ImGuiIO& io = ImGui::GetIO();
+    // The backend puts in a clipboard of its own; one the program set up before it stays.
+    const auto get_clipboard = io.GetClipboardTextFn;
+    const auto set_clipboard = io.SetClipboardTextFn;
+    void* const clipboard_owner = io.ClipboardUserData;
     // Installed before the toolkit's own callbacks, which pass every event on to them.
-    host->watch_input();
-    ImGui_ImplGlfw_InitForOpenGL(host->window_, true);
+    watch_input();
+    ImGui_ImplGlfw_InitForOpenGL(window_, true);
+    if (clipboard_owner != nullptr) {
+        io.GetClipboardTextFn = get_clipboard;
+        io.SetClipboardTextFn = set_clipboard;
+        io.ClipboardUserData = clipboard_owner;
+    }
     // Key events pass through the tap latch on their way to the toolkit's own callback.
-    glfwSetKeyCallback(host->window_, &WindowHost::on_key);
+    glfwSetKeyCallback(window_, &WindowHost::on_key);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     make_renderer_objects_without_font_texture(*io.Fonts);
-    host->renderer_ready_ = true;
-    return host;
+    renderer_ready_ = true;
+}
+
+NativeWindow* WindowHost::make_window_when_shown() {
+    ImGui::SetCurrentContext(context_);
+    window_ = make_glfw_window(false);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "Cannot open the window: %s\n", glfw_failure().c_str());
+        return nullptr;
+    }
+    attach_renderer();
+    // What was "uploaded" so far got names only: icons are made again, as textures now.
+    services_->textures.set_without_graphics(false);
+    services_->app_icons = AppIconCache{};
+    services_->tiles = TileTextureCache{};
+    // This frame was built for no window; the next one is drawn at once, in full.
+    window_made_this_frame_ = true;
+    return glfw_native_.get();
+}
+
+NativeWindow& WindowHost::window() {
+    if (deferred_) return *deferred_;
+    return *glfw_native_;
 }
 
 WindowHost::~WindowHost() {
@@ -177,6 +240,13 @@ std::function<void()> WindowHost::repaint_callback() {
     std::weak_ptr<UiServices> weak = services_;
     return [weak] {
         if (auto services = weak.lock()) services->repaint.request_repaint();
+    };
+}
+
+std::function<void()> WindowHost::progress_repaint_callback() {
+    std::weak_ptr<UiServices> weak = services_;
+    return [weak] {
+        if (auto services = weak.lock()) services->repaint.request_progress_repaint(RepaintScheduler::Clock::now());
     };
 }
 
@@ -233,7 +303,13 @@ bool WindowHost::effective_dark() const {
     return system_prefers_dark_ ? system_prefers_dark_() : false;
 }
 
-bool WindowHost::window_visible() const { return glfwGetWindowAttrib(window_, GLFW_VISIBLE) == GLFW_TRUE; }
+bool WindowHost::window_visible() const {
+    return window_ != nullptr && glfwGetWindowAttrib(window_, GLFW_VISIBLE) == GLFW_TRUE;
+}
+
+bool WindowHost::close_asked_by_window() const {
+    return window_ != nullptr && glfwWindowShouldClose(window_) == GLFW_TRUE;
+}
 
 void WindowHost::begin_frame() {
     ImGui::SetCurrentContext(context_);
@@ -244,7 +320,31 @@ void WindowHost::begin_frame() {
     if (services.apply_pending_fonts(*io.Fonts)) font_texture_ = Texture{};
     services.dark = effective_dark();
     ImGui::GetStyle() = services.dark ? services.visuals.dark : services.visuals.light;
+    if (window_ != nullptr) {
+        feed_window_input();
+    } else {
+        feed_input_without_window();
+    }
+    ImGui::NewFrame();
+}
 
+// A window that is not made yet has its size and no pointer, keys or text.
+void WindowHost::feed_input_without_window() {
+    ImGuiIO& io = ImGui::GetIO();
+    const float zoom = services_->pixels_per_point;
+    const WindowSize size = deferred_->size();
+    io.DisplaySize = ImVec2(static_cast<float>(size.width) / zoom, static_cast<float>(size.height) / zoom);
+    io.DisplayFramebufferScale = ImVec2(zoom, zoom);
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    io.FontGlobalScale = 1.0f / zoom;
+    const double now = glfwGetTime();
+    io.DeltaTime = last_frame_time_ > 0.0 && now > last_frame_time_ ? static_cast<float>(now - last_frame_time_) : 1.0f / 60.0f;
+    last_frame_time_ = now;
+}
+
+void WindowHost::feed_window_input() {
+    UiServices& services = *services_;
+    ImGuiIO& io = ImGui::GetIO();
     ImGui_ImplOpenGL3_NewFrame();
     if (!font_texture_.valid()) {
         // The glyphs need one byte a pixel, not the renderer's four.
@@ -273,7 +373,6 @@ void WindowHost::begin_frame() {
     }
     if (io.MousePos.x != -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
     io.FontGlobalScale = 1.0f / zoom;
-    ImGui::NewFrame();
 }
 
 void WindowHost::end_frame() {
@@ -284,7 +383,9 @@ void WindowHost::end_frame() {
     ImGui::Render();
     if (toolkit_shows_a_window_next_frame()) services_->repaint.request_repaint();
     // Nobody sees a hidden window: its frame ran the program's logic, and that is all it needs.
-    shown_ = pacer_.finish_frame(window_visible());
+    const bool made_now = std::exchange(window_made_this_frame_, false);
+    shown_ = pacer_.finish_frame(window_visible() && !made_now);
+    if (made_now) pacer_.note_input();
     if (shown_) render_frame();
 }
 
@@ -321,8 +422,8 @@ void WindowHost::wait_for_work() {
         pacer_.note_input();
     }
     for (;;) {
-        FramePacer::Demand demand{services.repaint.repaint_requested(), services.repaint.deadline(),
-                                  services.repaint.animation_deadline()};
+        FramePacer::Demand demand{services.repaint.frame_wanted_now(FramePacer::Clock::now()),
+                                  services.repaint.deadline(), services.repaint.animation_deadline()};
         if (services.animations.in_progress(ImGui::GetTime())) demand.animation = FramePacer::Clock::time_point{};
         const std::optional<FramePacer::Clock::time_point> due = pacer_.next_frame(demand);
         const auto now = FramePacer::Clock::now();
@@ -336,14 +437,14 @@ void WindowHost::wait_for_work() {
             glfwWaitEvents();
         }
         // Otherwise it was a repaint request or an event that needs no frame: look again.
-        if (pacer_.input_pending() || close_requested_ || glfwWindowShouldClose(window_) == GLFW_TRUE) return;
+        if (pacer_.input_pending() || close_requested_ || close_asked_by_window()) return;
     }
 }
 
 void WindowHost::run(const std::function<void()>& frame) {
     glfwMakeContextCurrent(window_);
     close_requested_ = false;
-    while (!close_requested_ && glfwWindowShouldClose(window_) == GLFW_FALSE) {
+    while (!close_requested_ && !close_asked_by_window()) {
         begin_frame();
         frame();
         end_frame();

@@ -31,7 +31,6 @@ start() {
 
 
 mapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsViewable"; }
-unmapped() { xwininfo -name Quorvane 2>/dev/null | grep -q "Map State: IsUnMapped"; }
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 
@@ -78,11 +77,11 @@ new_download_link="280 230 520 100"        # the New Download window's link box
 details_panel="860 480 200 200"
 sidebar_blank="30 490 200 80"             # never changes unless something covers the window
 
-echo "1. --background maps no window; a second start shows it; IPC quit ends it"
+echo "1. --background makes no window until it is shown; a second start shows it; IPC quit ends it"
 start background --background
-wait_for unmapped || fail "background: the window is mapped or missing"
 sleep 1
-unmapped || fail "background: the window appeared by itself"
+# Started in the tray, the program makes its window (and its GL context) only when it shows it.
+! xwininfo -name Quorvane >/dev/null 2>&1 || fail "background: a window was made before it was shown"
 in_folder background "$program" || fail "background: the second start failed"
 wait_for mapped || fail "background: show did not map the window"
 in_folder background python3 "$seed" ipc "$out/background/data" quit >/dev/null

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <GLFW/glfw3.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "ui/window/window_host.hpp"
 
@@ -104,7 +107,7 @@ void send_close_request(GLFWwindow* window) {
 }
 
 TEST(WindowHostTest, CloseRequestsAreHandedToTheFrame) {
-    WindowOptions options{"close test", 200, 120, 0, 0, false};
+    WindowOptions options{"close test", 200, 120, 0, 0, true};
     options.hold_close_requests = true;
     auto created = WindowHost::create(options);
     ASSERT_TRUE(created) << "a window test needs a display";
@@ -126,6 +129,46 @@ TEST(WindowHostTest, CloseRequestsAreHandedToTheFrame) {
     EXPECT_EQ(close_requests, 1);
     EXPECT_GT(frames, 3);
     EXPECT_FALSE(watchdog.fired());
+}
+
+// A program started in the tray makes no window and no GL context until it shows its window; what
+// its frames set meanwhile is on the window when it appears, and the first frame it shows is one
+// built for it, drawn at once.
+TEST(WindowHostTest, AWindowStartedHiddenIsMadeWhenFirstShown) {
+    auto host = open_window();
+    ASSERT_TRUE(host) << "a window test needs a display";
+    Watchdog watchdog(host->repaint_callback());
+    std::vector<std::string> seen;
+    int frames = 0;
+    host->run([&] {
+        ++frames;
+        if (frames <= 3) {
+            EXPECT_EQ(host->native_window(), nullptr) << "frame " << frames;
+            host->window().set_title("made when shown");
+            host->window().set_size(WindowSize{320, 240});
+            host->request_repaint();
+        }
+        if (frames == 3) {
+            host->window().show();
+            ASSERT_NE(host->native_window(), nullptr);
+        }
+        if (frames > 3) seen.push_back(std::to_string(host->frame_count()));
+        if (frames == 5) host->request_close();
+    });
+    EXPECT_FALSE(watchdog.fired());
+    // The frame that made the window was built for none: it is not drawn, the next two are.
+    EXPECT_EQ(seen, (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(host->frame_count(), 2);
+    GLFWwindow* window = host->native_window();
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    XTextProperty name{};
+    ASSERT_NE(XGetWMName(glfwGetX11Display(), glfwGetX11Window(window), &name), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.value)), "made when shown");
+    XFree(name.value);
 }
 
 TEST(WindowHostTest, RepaintCallbackOutlivesTheWindow) {
