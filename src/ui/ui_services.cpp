@@ -18,6 +18,11 @@ void UiServices::replace_fonts(FontDefinitions defs) {
     repaint.request_repaint();  // the next frame draws with them
 }
 
+void UiServices::set_fonts_ascii_only(bool ascii_only) {
+    fonts.set_ascii_only(ascii_only);
+    fonts_dirty_ = true;
+}
+
 void UiServices::set_zoom(float factor) {
     if (factor == pixels_per_point) return;
     pixels_per_point = factor;

@@ -41,6 +41,8 @@ struct UiServices {
 
     // Font set and zoom changes take effect from the next frame on.
     void replace_fonts(FontDefinitions defs);
+    // See FontSet::set_ascii_only; the whole atlas is built again for the next frame when it ends.
+    void set_fonts_ascii_only(bool ascii_only);
     void set_zoom(float factor);
     // For every text from outside the program that a frame shows (file names, addresses, errors,
     // what the user typed or pasted): a character the atlas lacks is added from the next frame

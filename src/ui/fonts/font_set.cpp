@@ -142,12 +142,16 @@ void FontSet::build(ImFontAtlas& atlas, float pixels_per_point) {
     static_assert(std::is_same_v<ImWchar, std::uint16_t>, "the atlas takes 16-bit characters");
     atlas.Clear();
     baked_.clear();
-    CodepointSet wanted;
-    wanted.insert_all(inter_);
-    wanted.insert_all(extra_);
-    ranges_ = wanted.ranges();
-    wanted.insert_all(fallback_scripts(atlas));
-    fallback_ranges_ = wanted.ranges();
+    if (ascii_only_) {
+        ranges_ = {0x20, 0x7E, 0};
+    } else {
+        CodepointSet wanted;
+        wanted.insert_all(inter_);
+        wanted.insert_all(extra_);
+        ranges_ = wanted.ranges();
+        wanted.insert_all(fallback_scripts(atlas));
+        fallback_ranges_ = wanted.ranges();
+    }
     for (const FamilyBake& bake : kBakes) {
         const std::vector<std::string>& names = defs_.family(bake.family);
         ImFont* font = nullptr;
@@ -156,6 +160,7 @@ void FontSet::build(ImFontAtlas& atlas, float pixels_per_point) {
             const auto it = defs_.font_data.find(name);
             if (it == defs_.font_data.end()) continue;
             const bool first = font == nullptr;
+            if (ascii_only_ && !first) break;  // the first font of a family has ASCII
             // Each later font adds only what the fonts before it lack.
             const ImWchar* ranges = name.starts_with("fallback-") ? fallback_ranges_.data() : ranges_.data();
             ImFont* added = add_font(atlas, it->second, bake.em_size * pixels_per_point, !first, ranges);

@@ -43,6 +43,9 @@ public:
     // that no loaded font has.
     bool take_new_characters();
     void build(ImFontAtlas& atlas, float pixels_per_point);
+    // While nothing is drawn (a window not made yet) the frames only lay text out: the atlas then
+    // holds the printable ASCII characters alone, which it builds many times faster.
+    void set_ascii_only(bool ascii_only) { ascii_only_ = ascii_only; }
 
     // Notes the characters of a text the interface shows. One bit test per character once a
     // character is known; true when a character new to this set waits for take_new_characters().
@@ -77,6 +80,7 @@ private:
     std::vector<std::uint16_t> ranges_;           // the atlas reads these while it builds
     std::vector<std::uint16_t> fallback_ranges_;
     bool fallbacks_tried_ = false;
+    bool ascii_only_ = false;
     std::size_t build_count_ = 0;
 };
 

@@ -103,6 +103,8 @@ Result<std::unique_ptr<WindowHost>> WindowHost::create(const WindowOptions& opti
     attach_ui_services(*host->services_);
     apply_visuals(host->services_->visuals);
     host->services_->replace_fonts(build_font_definitions(false));
+    // Frames without a window draw nothing: their atlas needs no more than ASCII until it exists.
+    if (!options.visible) host->services_->set_fonts_ascii_only(true);
     std::jthread font_build([&services = *host->services_, &atlas = *io.Fonts] { services.apply_pending_fonts(atlas); });
 
     if (!options.visible) {
@@ -195,6 +197,7 @@ NativeWindow* WindowHost::make_window_when_shown() {
     services_->textures.set_without_graphics(false);
     services_->app_icons = AppIconCache{};
     services_->tiles = TileTextureCache{};
+    services_->set_fonts_ascii_only(false);
     // This frame was built for no window; the next one is drawn at once, in full.
     window_made_this_frame_ = true;
     return glfw_native_.get();

@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "imgui.h"
 #include "ui/window/window_host.hpp"
 
 extern "C" {
@@ -142,6 +143,9 @@ TEST(WindowHostTest, AWindowStartedHiddenIsMadeWhenFirstShown) {
     int frames = 0;
     host->run([&] {
         ++frames;
+        // Frames without a window lay text out in ASCII; the first drawn frame has every glyph.
+        const bool has_e_acute = ImGui::GetFont()->FindGlyphNoFallback(0xE9) != nullptr;
+        EXPECT_EQ(has_e_acute, frames > 3) << "frame " << frames;
         if (frames <= 3) {
             EXPECT_EQ(host->native_window(), nullptr) << "frame " << frames;
             host->window().set_title("made when shown");
