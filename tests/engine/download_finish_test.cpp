@@ -7,6 +7,7 @@
 #include "download_fixture.hpp"
 #include "engine/download/download_finish.hpp"
 #include "engine/files/part_file.hpp"
+#include "engine/state_load.hpp"
 
 namespace qvn::test {
 namespace {
@@ -40,6 +41,12 @@ TEST_P(FinishTest, MovesThePartFileOnlyWhenEveryRangeIsComplete) {
     if (c.completes) {
         ASSERT_TRUE(finished) << finished.error().message;
         EXPECT_EQ(record(id).status, Status::Completed);
+        // On disk at once, without waiting for the scheduler's next save.
+        const StateFileRead saved = read_state_file(data.path());
+        ASSERT_TRUE(saved.persisted) << saved.failure;
+        ASSERT_EQ(saved.persisted->downloads.size(), 1u);
+        EXPECT_EQ(saved.persisted->downloads[0].status, Status::Completed);
+        EXPECT_EQ(saved.persisted->downloads[0].file_name, "file.bin");
         EXPECT_EQ(file("file.bin"), std::string(2000, 'x'));
         EXPECT_FALSE(path_exists(part));
     } else {

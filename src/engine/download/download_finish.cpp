@@ -96,8 +96,10 @@ Result<void, DownloadError> finish_download(Engine& engine, std::uint64_t id, Po
             if (!record->total) record->total = record->downloaded;
             mark_completed(*record, std::chrono::time_point_cast<DateTime::duration>(engine.wall_now()));
         }
-        engine.state.dirty = true;
     }
+    // Saved at once, not at the scheduler's next save: the list on disk says Completed as soon as
+    // the window does, and scripts that wait on it see the finish when it happens.
+    save_state(engine);
     engine.request_repaint();
     return {};
 }
