@@ -45,6 +45,7 @@ Engine::Engine(Parts parts)
       media_runner(std::move(parts.options.media_runner)),
       list_adapters(std::move(parts.options.list_adapters)),
       media_prober(std::move(parts.options.media_prober)),
+      before_final_rename(std::move(parts.options.before_final_rename)),
       after_final_rename(std::move(parts.options.after_final_rename)),
       state_file(parts.data_dir),
       saving_enabled(parts.saving_allowed),

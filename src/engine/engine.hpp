@@ -78,6 +78,9 @@ struct EngineOptions {
     AdapterLister list_adapters;     // none: no adapter to combine, every download uses the shared client
     MediaProber media_prober;        // none: a probe reports that videos aren't available
     bool start_scheduler = true;
+    // Test-only: runs on a download's thread right before its part file is moved to `target`; the
+    // record on disk must already hold every byte and the name the file takes.
+    std::function<void(const std::filesystem::path& target)> before_final_rename;
     // Test-only: runs on a download's thread right after its part file was moved into place and
     // before the record says Completed, the moment a crash must not lose.
     std::function<void()> after_final_rename;
@@ -110,6 +113,7 @@ public:
     const MediaRunner media_runner;
     const AdapterLister list_adapters;
     const MediaProber media_prober;
+    const std::function<void(const std::filesystem::path& target)> before_final_rename;
     const std::function<void()> after_final_rename;
     WallTime wall_now() const { return wall_clock_(); }
 

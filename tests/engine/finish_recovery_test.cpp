@@ -1,15 +1,21 @@
-// A download killed between moving its part file into place and saving that it was complete is
-// Completed at the next start, not fetched again beside its own file.
+// A download killed at the move of its part file into place, or between that move and saving that
+// it was complete, is Completed at the next start, not fetched again beside its own file.
 #include "engine/files/finish_recovery.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/download/download_finish.hpp"
 #include "engine/engine.hpp"
 #include "engine/files/part_file.hpp"
+#include "engine/operations.hpp"
 #include "engine/state_load.hpp"
 #include "engine/task_runtime.hpp"
 #include "engine_harness.hpp"
@@ -95,45 +101,131 @@ TEST(FinishRecovery, OnlyAFinishingRecordWhosePartFileBecameItsFinalFileIsComple
     }
 }
 
-// The state file as it is at the moment right after the move is what a kill leaves: the next
-// start must read it as Completed under the same name.
-TEST(FinishRecovery, TheStateFileRightAfterTheMoveStartsAsCompleted) {
-    test::TempDir downloads("qvn-downloads");
-    test::TempDir crashed_data("qvn-crashed");
-    EngineOptions options = test::EngineHarness::without_scheduler();
-    fs::path data_dir;
-    options.after_final_rename = [&] { fs::copy_file(data_dir / "state.json", crashed_data.path() / "state.json"); };
-    {
-        test::EngineHarness harness(std::move(options));
-        data_dir = harness.folder.path();
-        Download record = finishing_record(downloads.path());
-        record.status = Status::Downloading;
-        {
-            std::lock_guard lock(harness.engine->state_mutex);
-            harness.engine->state.downloads.push_back(record);
-            harness.engine->state.next_id = 8;
-        }
-        const fs::path part = part_file_path(record);
-        test::write_file(part, std::string(kSize, 'x'));
-        auto part_file = PositionalFile::open(part, PositionalFile::Mode::ExistingOnly);
-        ASSERT_TRUE(part_file);
-        ASSERT_TRUE(finish_download(*harness.engine, record.id, std::move(*part_file), harness.engine->timing.http, {}));
-    }
-    ASSERT_TRUE(fs::exists(crashed_data.path() / "state.json"));
+// The record on disk at the moment of a move to `target`: every byte in, under the name it moves to.
+void expect_saved_as_finishing(const fs::path& data_dir, std::uint64_t id, const fs::path& target) {
+    const StateFileRead saved = read_state_file(data_dir);
+    ASSERT_TRUE(saved.persisted) << "no state file to read at the move: " << saved.failure;
+    const auto& downloads = saved.persisted->downloads;
+    const auto record = std::find_if(downloads.begin(), downloads.end(), [&](const Download& d) { return d.id == id; });
+    ASSERT_NE(record, downloads.end()) << "the download is not in the state file at the move";
+    EXPECT_EQ(record->file_name, target.filename().string());
+    EXPECT_EQ(record->total, std::optional<std::uint64_t>(kSize));
+    EXPECT_EQ(record->downloaded, kSize);
+    EXPECT_FALSE(record->segments.empty());
+    for (const Segment& segment : record->segments) EXPECT_TRUE(segment.complete()) << segment.start;
+    EXPECT_FALSE(fs::exists(target)) << "the hook must run before the move";
+}
 
-    EngineOptions restart;
-    restart.start_scheduler = false;
-    restart.data_dir = crashed_data.path();
-    EngineHandles handles = create_engine(std::move(restart));
+// What a start from `data_dir` makes of download 7 (none when it is missing), and whether it
+// left changes to save.
+struct Restart {
+    std::optional<Download> record;
+    bool dirty = false;
+};
+Restart restart_from(const fs::path& data_dir) {
+    EngineOptions options;
+    options.start_scheduler = false;
+    options.data_dir = data_dir;
+    EngineHandles handles = create_engine(std::move(options));
+    Restart restart;
     {
         std::lock_guard lock(handles.engine->state_mutex);
-        const Download* restored = handles.engine->state.find(7);
-        ASSERT_NE(restored, nullptr);
-        EXPECT_EQ(restored->status, Status::Completed);
-        EXPECT_EQ(restored->file_name, "c1-3.bin");
-        EXPECT_TRUE(handles.engine->state.dirty);  // the next tick saves what was recognised
+        if (const Download* found = handles.engine->state.find(7)) restart.record = *found;
+        restart.dirty = handles.engine->state.dirty;
     }
     handles.runtime->shutdown();
+    return restart;
+}
+
+// A start from the state file a kill left in `data_dir` finds download 7 Completed as `name`.
+void expect_starts_completed(const fs::path& data_dir, const std::string& name) {
+    ASSERT_TRUE(fs::exists(data_dir / "state.json"));
+    const Restart restart = restart_from(data_dir);
+    ASSERT_TRUE(restart.record.has_value());
+    EXPECT_EQ(restart.record->status, Status::Completed);
+    EXPECT_EQ(restart.record->file_name, name);
+    EXPECT_TRUE(restart.dirty);  // the next tick saves what was recognised
+}
+
+// A kill at the move leaves the state file as it was just before it, and the file moved or not (a
+// rename is all or nothing); a kill right after leaves it as it is then. Moved, the next start must
+// read either as Completed under the name the file took, also when that is not the planned name
+// because a file of the planned name was there before or appeared at the move.
+TEST(FinishRecovery, TheStateFileAtAndRightAfterTheMoveStartsAsCompleted) {
+    struct Case {
+        const char* what;
+        bool taken_before;  // a file of the planned name is there before the finish
+        bool taken_at_move;  // ... appears between the choice of the name and the move
+        const char* final_name;
+    };
+    const Case cases[] = {
+        {"the planned name is free", false, false, "c1-3.bin"},
+        {"the planned name is taken", true, false, "c1-3 (1).bin"},
+        {"the planned name is taken at the move", false, true, "c1-3 (1).bin"},
+    };
+    const std::string someone_elses = "someone else's file";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir downloads("qvn-downloads");
+        test::TempDir killed_at_move("qvn-killed-at");
+        test::TempDir killed_after_move("qvn-killed-after");
+        const fs::path planned = downloads.path() / "c1-3.bin";
+        if (c.taken_before) test::write_file(planned, someone_elses);
+
+        EngineOptions options = test::EngineHarness::without_scheduler();
+        fs::path data_dir;
+        std::vector<fs::path> targets;
+        options.before_final_rename = [&](const fs::path& target) {
+            targets.push_back(target);
+            expect_saved_as_finishing(data_dir, 7, target);
+            std::error_code no_file;  // reported above; the start from the copy fails below too
+            fs::copy_file(data_dir / "state.json", killed_at_move.path() / "state.json",
+                          fs::copy_options::overwrite_existing, no_file);
+            if (c.taken_at_move && targets.size() == 1) test::write_file(target, someone_elses);
+        };
+        options.after_final_rename = [&] {
+            std::error_code no_file;  // the start from the copy fails below
+            fs::copy_file(data_dir / "state.json", killed_after_move.path() / "state.json", no_file);
+        };
+        {
+            test::EngineHarness harness(std::move(options));
+            data_dir = harness.folder.path();
+            Download record = finishing_record(downloads.path());
+            record.status = Status::Downloading;
+            {
+                // On disk half way, as a periodic save left it; then the last bytes arrive.
+                Download half_way = record;
+                half_way.segments[1].pos = 800;
+                half_way.downloaded = 800;
+                std::lock_guard lock(harness.engine->state_mutex);
+                harness.engine->state.downloads.push_back(half_way);
+                harness.engine->state.next_id = 8;
+            }
+            save_state(*harness.engine);
+            {
+                std::lock_guard lock(harness.engine->state_mutex);
+                harness.engine->state.downloads.back() = record;
+            }
+            const fs::path part = part_file_path(record);
+            test::write_file(part, std::string(kSize, 'x'));
+            auto part_file = PositionalFile::open(part, PositionalFile::Mode::ExistingOnly);
+            ASSERT_TRUE(part_file);
+            ASSERT_TRUE(finish_download(*harness.engine, record.id, std::move(*part_file), harness.engine->timing.http, {}));
+        }
+        ASSERT_FALSE(targets.empty());
+        EXPECT_EQ(targets.back(), downloads.path() / c.final_name);
+        EXPECT_EQ(test::read_file(downloads.path() / c.final_name), std::string(kSize, 'x'));
+        if (c.taken_before || c.taken_at_move) {
+            EXPECT_EQ(test::read_file(planned), someone_elses);
+        }
+
+        const std::pair<const char*, fs::path> kills[] = {{"killed at the move", killed_at_move.path()},
+                                                          {"killed right after the move", killed_after_move.path()}};
+        for (const auto& [when, killed] : kills) {
+            SCOPED_TRACE(when);
+            expect_starts_completed(killed, c.final_name);
+        }
+    }
 }
 
 }  // namespace

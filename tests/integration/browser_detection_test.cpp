@@ -1,8 +1,11 @@
 #include "integration/browser_detection.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -33,7 +36,28 @@ struct FakeRoots {
         std::filesystem::create_symlink(target, file);
         return file;
     }
+    // An app in the Snap folder as snapd makes it: a link to the `snap` program, which lies outside
+    // every sandbox folder and is no script.
+    std::filesystem::path snap_app(std::string_view name) const {
+        const auto snap = root.path() / "usr/bin/snap";
+        if (!std::filesystem::exists(snap)) install("usr/bin/snap", "\x7f" "ELF");
+        return link(std::filesystem::path("snap/bin") / name, snap);
+    }
 };
+
+// "installed: Chromium usr/bin/chromium; sandboxed: Chromium (Snap) snap/bin/chromium".
+std::string describe(const BrowserDetection& found, const std::filesystem::path& root) {
+    std::string text = "installed:";
+    for (const auto& b : found.installed) {
+        text += fmt::format(" {} {}", browser_display_name(b.kind), b.exe_path.lexically_relative(root).string());
+    }
+    text += "; sandboxed:";
+    for (const auto& b : found.sandboxed) {
+        text += fmt::format(" {} ({}) {}", browser_display_name(b.kind), browser_sandbox_name(b.sandbox),
+                            b.exe_path.lexically_relative(root).string());
+    }
+    return text;
+}
 
 struct Machine : testing::Test, FakeRoots {};
 
@@ -54,13 +78,15 @@ TEST_F(Machine, ListsChromiumAfterBraveAndFirefoxBeforeVivaldiAndOpera) {
 }
 
 // What a user of each packaging has: Debian's own chromium (a launcher script of its own),
-// Ubuntu's transitional chromium-browser that hands over to the Snap, links into /snap/bin, and
-// Flatpak exports. Only an executable outside the sandboxes makes a browser installed.
+// launchers that hand over to the Snap (Ubuntu's transitional chromium-browser, and a wrapper that
+// runs `snap run`), the Snap's own links to the `snap` program, and Flatpak exports. Only an
+// executable outside the sandboxes makes a browser installed.
 TEST_F(Machine, SandboxedInstallsAreReportedApartFromInstalledOnes) {
     const std::string snap_launcher =
         "#! /bin/sh\n# The chromium-browser package is a transitional package to the snap.\n"
         "if ! [ -x /snap/bin/chromium ]; then\n  echo \"Command '$0' requires the chromium snap\" >&2\n"
         "  exit 1\nfi\nexec /snap/bin/chromium \"$@\"\n";
+    const std::string snap_run_launcher = "#!/bin/sh\nexec /usr/bin/snap run chromium \"$@\"\n";
     const std::string flatpak_launcher =
         "#!/bin/sh\nexec /usr/bin/flatpak run --branch=stable --arch=x86_64 --command=chromium "
         "--file-forwarding org.chromium.Chromium @@u \"$@\" @@\n";
@@ -75,24 +101,32 @@ TEST_F(Machine, SandboxedInstallsAreReportedApartFromInstalledOnes) {
          [](FakeRoots& m) { m.install("usr/bin/chromium"); },
          {{BrowserKind::Chromium, "usr/bin/chromium"}},
          {}},
+        {"only the Snap",
+         [](FakeRoots& m) { m.snap_app("chromium"); },
+         {},
+         {{BrowserKind::Chromium, BrowserSandbox::Snap, "snap/bin/chromium"}}},
         {"only the Snap, with its launcher in PATH",
          [&](FakeRoots& m) {
              m.install("usr/bin/chromium-browser", snap_launcher);
-             m.install("snap/bin/chromium", "\x7f" "ELF");
+             m.snap_app("chromium");
          },
          {},
          {{BrowserKind::Chromium, BrowserSandbox::Snap, "usr/bin/chromium-browser"}}},
-        {"a PATH link into the Snap folder",
-         [](FakeRoots& m) {
-             const auto snap = m.install("snap/bin/chromium", "\x7f" "ELF");
-             m.link("usr/local/bin/chromium", snap);
+        {"only the Snap, with a launcher in PATH that runs `snap run`",
+         [&](FakeRoots& m) {
+             m.install("usr/bin/chromium", snap_run_launcher);
+             m.snap_app("chromium");
          },
+         {},
+         {{BrowserKind::Chromium, BrowserSandbox::Snap, "usr/bin/chromium"}}},
+        {"a PATH link into the Snap folder",
+         [](FakeRoots& m) { m.link("usr/local/bin/chromium", m.snap_app("chromium")); },
          {},
          {{BrowserKind::Chromium, BrowserSandbox::Snap, "usr/local/bin/chromium"}}},
         {"a Snap launcher earlier in PATH than a real chromium",
          [&](FakeRoots& m) {
              m.install("usr/local/bin/chromium-browser", snap_launcher);
-             m.install("snap/bin/chromium", "\x7f" "ELF");
+             m.snap_app("chromium");
              m.install("usr/bin/chromium");
          },
          {{BrowserKind::Chromium, "usr/bin/chromium"}},
@@ -117,7 +151,8 @@ TEST_F(Machine, SandboxedInstallsAreReportedApartFromInstalledOnes) {
         BrowserDetection expected{c.installed, c.sandboxed};
         for (auto& b : expected.installed) b.exe_path = m.root.path() / b.exe_path;
         for (auto& b : expected.sandboxed) b.exe_path = m.root.path() / b.exe_path;
-        EXPECT_EQ(detect_browser_installs(m.roots), expected) << c.name;
+        const BrowserDetection found = detect_browser_installs(m.roots);
+        EXPECT_EQ(found, expected) << c.name << "; found " << describe(found, m.root.path());
         EXPECT_EQ(find_browser_executable(BrowserKind::Chromium, m.roots).has_value(), !c.installed.empty()) << c.name;
     }
 }

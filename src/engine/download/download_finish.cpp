@@ -56,7 +56,9 @@ Result<std::string, DownloadError> move_into_place(Engine& engine, std::uint64_t
             save_state(engine);
             saved_name = name;
         }
-        const std::error_code error = rename_without_replacing(finished.part_path, finished.dir / name);
+        const std::filesystem::path target = finished.dir / name;
+        if (engine.before_final_rename) engine.before_final_rename(target);
+        const std::error_code error = rename_without_replacing(finished.part_path, target);
         if (!error) return name;
         if (error == std::errc::file_exists) continue;  // taken between the test and the move
         if (retry++ == timing.file_open_retries) {
