@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace qvn {
@@ -28,6 +29,17 @@ std::vector<Clock::time_point> frames_until(FramePacer& pacer, Clock::time_point
     return starts;
 }
 
+// A frame is due by `now`. An empty answer (no frame at all) fails, though it would read as the
+// clock's epoch, which is always "due".
+::testing::AssertionResult due_by(const std::optional<Clock::time_point>& due, Clock::time_point now) {
+    if (!due.has_value()) return ::testing::AssertionFailure() << "no frame is due at all";
+    if (*due > now) {
+        return ::testing::AssertionFailure()
+               << "the frame is due " << std::chrono::duration<double, std::milli>(*due - now).count() << " ms later";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The first frame of a window, after which nothing is asked for.
 FramePacer settled_pacer(bool visible) {
     FramePacer pacer;
@@ -50,10 +62,10 @@ TEST(FramePacer, ATimedWakeDrawsOneFrameAndInputTwo) {
 
     pacer.note_input();
     const Clock::time_point typed = timer + milliseconds(5);
-    ASSERT_LE(*pacer.next_frame({}), typed) << "input is answered at once, not paced";
+    ASSERT_TRUE(due_by(pacer.next_frame({}), typed)) << "input is answered at once, not paced";
     pacer.start_frame(typed);
     pacer.finish_frame(true);
-    ASSERT_LE(*pacer.next_frame({}), typed) << "and its follow-up at once too";
+    ASSERT_TRUE(due_by(pacer.next_frame({}), typed)) << "and its follow-up at once too";
     pacer.start_frame(typed);
     pacer.finish_frame(true);
     EXPECT_FALSE(pacer.next_frame({}).has_value());
@@ -99,7 +111,7 @@ TEST(FramePacer, AHiddenWindowRendersNothingAndGetsNoAnimationFramesButKeepsItsT
     const Clock::time_point shown = timer + milliseconds(250);
     pacer.start_frame(shown);
     EXPECT_TRUE(pacer.finish_frame(true));
-    EXPECT_LE(*pacer.next_frame({}), shown);
+    ASSERT_TRUE(due_by(pacer.next_frame({}), shown)) << "the frame after the first one seen again";
     pacer.start_frame(shown + milliseconds(1));
     pacer.finish_frame(true);
     EXPECT_FALSE(pacer.next_frame({}).has_value());

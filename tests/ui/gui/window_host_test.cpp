@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +15,9 @@
 #include <X11/Xutil.h>
 
 #include "imgui.h"
+#include "support/picture_checks.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/painting/icon_images.hpp"
 #include "ui/window/window_host.hpp"
 
 extern "C" {
@@ -173,6 +178,102 @@ TEST(WindowHostTest, AWindowStartedHiddenIsMadeWhenFirstShown) {
     ASSERT_NE(XGetWMName(glfwGetX11Display(), glfwGetX11Window(window), &name), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.value)), "made when shown");
     XFree(name.value);
+}
+
+// A window hidden to the tray after it was seen: its frames go on (repaints and animations are
+// still asked for, and the frame's logic is what ends the loop) but none of them is rendered.
+TEST(WindowHostTest, AWindowHiddenAgainRendersNothingWhileItsFramesGoOn) {
+    struct Case {
+        const char* name;
+        bool starts_visible;
+    };
+    const Case cases[] = {{"made at the start", true}, {"started in the tray and shown", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto created = WindowHost::create(WindowOptions{"hidden again", 200, 120, 0, 0, c.starts_visible});
+        ASSERT_TRUE(created) << "a window test needs a display";
+        WindowHost& host = **created;
+        Watchdog watchdog(host.repaint_callback());
+        constexpr int kHideAt = 4;
+        constexpr int kHiddenFrames = 8;
+        int frames = 0;
+        int rendered_when_hidden = -1;
+        host.run([&] {
+            ++frames;
+            ImGui::Begin("content");
+            ImGui::TextUnformatted("drawn while shown");
+            ImGui::End();
+            if (frames == 1) host.window().show();
+            if (frames == kHideAt) {
+                rendered_when_hidden = host.frame_count();
+                host.window().hide();
+            }
+            if (frames == kHideAt + kHiddenFrames) {
+                host.request_close();
+                return;
+            }
+            host.request_repaint();
+            host.services().request_animation_frame();
+        });
+        EXPECT_FALSE(watchdog.fired()) << "the hidden window's frames stopped";
+        EXPECT_EQ(frames, kHideAt + kHiddenFrames);
+        EXPECT_GT(rendered_when_hidden, 0) << "the window was drawn before it was hidden";
+        EXPECT_EQ(host.frame_count(), rendered_when_hidden) << "a hidden window rendered a frame";
+    }
+}
+
+// The program's bitmap icons as the side panel draws them: the app icon and raster tiles, at
+// fixed places on the foreground so that no toolkit window is needed.
+constexpr test::PixelRect kIconArea{0, 0, 150, 48};
+
+void draw_icons() {
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    paint_app_icon(list, {8.0f, 8.0f}, {40.0f, 40.0f}, false);
+    paint_tile_icon(list, {66.0f, 24.0f}, 30.0f, TileIcon::Video, Rgba{220, 60, 40, 255}, false);
+    paint_tile_icon(list, {106.0f, 24.0f}, 30.0f, TileIcon::Documents, Rgba{40, 110, 220, 255}, false);
+    paint_tile_icon(list, {136.0f, 24.0f}, 22.0f, TileIcon::Compressed, Rgba{200, 150, 20, 255}, false);
+}
+
+// The first frame a window draws, saved, with the icons drawn in every frame from the first on.
+// A window started in the tray is shown by its third frame, after two frames without a window.
+std::optional<test::Picture> first_drawn_frame_with_icons(bool starts_visible, const std::filesystem::path& file) {
+    auto created = WindowHost::create(WindowOptions{"icons", 200, 120, 0, 0, starts_visible});
+    if (!created) return std::nullopt;
+    WindowHost& host = **created;
+    Watchdog watchdog(host.repaint_callback());
+    const int show_at = starts_visible ? 1 : 3;
+    int frames = 0;
+    host.run([&] {
+        ++frames;
+        draw_icons();
+        if (frames == show_at) {
+            host.window().show();
+            host.request_screenshot(file);
+        }
+        if (host.frame_count() > 0 || watchdog.fired()) {
+            host.request_close();
+        } else {
+            host.request_repaint();
+        }
+    });
+    if (watchdog.fired()) return std::nullopt;
+    return test::load_picture(file);
+}
+
+// Icons asked for before the window existed got no texture (there was no GL context to upload
+// to); the first frame drawn on the late window shows them as a window made at the start does.
+TEST(WindowHostTest, AWindowMadeLateDrawsTheIconsOfItsFramesWithoutAWindow) {
+    test::TempDir folder("qvn-late-icons");
+    const std::optional<test::Picture> made_at_start = first_drawn_frame_with_icons(true, folder / "start.png");
+    ASSERT_TRUE(made_at_start.has_value()) << "a window test needs a display";
+    const std::optional<test::Picture> made_late = first_drawn_frame_with_icons(false, folder / "late.png");
+    ASSERT_TRUE(made_late.has_value()) << "the late window drew no frame";
+
+    // The icons are on the reference: many colours, not a blank or a flat placeholder.
+    const test::ColourShare reference = test::commonest_colour(*made_at_start, kIconArea);
+    EXPECT_GT(reference.colours, 50u);
+    EXPECT_LT(reference.share(), 0.7);
+    EXPECT_EQ(test::differing_pixels(*made_late, *made_at_start, kIconArea), 0u);
 }
 
 TEST(WindowHostTest, RepaintCallbackOutlivesTheWindow) {
