@@ -4,7 +4,11 @@
 
 #include <condition_variable>
 
+#include "installer/setup_window/run_setup_window.hpp"
+#include "installer/setup_window/setup_page.hpp"
+#include "support/toast_checks.hpp"
 #include "support/wait_until.hpp"
+#include "ui/window/headless_ui.hpp"
 
 namespace qvn {
 namespace {
@@ -147,6 +151,19 @@ TEST(SetupApp, APickerThatCannotOpenSaysWhyInTheWindow) {
     EXPECT_EQ(app.toast->text, "Couldn't open a folder picker: install zenity or kdialog");
     EXPECT_EQ(app.toast->shown_at, now);
     EXPECT_EQ(app.location_text, "/home/ada/.local/lib/quorvane") << "the location stays";
+}
+
+// The window's width leaves a long notice several lines on a plate narrower than the text.
+TEST(SetupWindow, ALongNoticesTextStaysOnItsPlate) {
+    const WindowOptions window = setup_window_options();
+    HeadlessUi ui({static_cast<float>(window.width), static_cast<float>(window.height)});
+    SetupServices services;
+    const auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+    services.now = [now] { return now; };
+    SetupApp app(defaults(), false, services);
+    app.toast = Toast{test::long_notice(), now};
+    ui.bare_frame([&] { update_setup_window(app, false); });
+    test::expect_toast_text_on_its_plate(false);
 }
 
 TEST(SetupLocation, TrimsWhiteSpaceOnly) {

@@ -12,6 +12,8 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "main_window/frame_fixture.hpp"
+#include "support/painted_area.hpp"
+#include "support/toast_checks.hpp"
 #include "ui/dialogs/confirmations.hpp"
 #include "ui/dialogs/new_download/new_download_window.hpp"
 #include "ui/fonts/fonts.hpp"
@@ -28,6 +30,7 @@ namespace qvn {
 namespace {
 
 using test::FrameFixture;
+using test::Painted;
 
 ImGuiWindow* drawn_window(const std::string& name) {
     ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
@@ -42,29 +45,8 @@ ImGuiWindow* drawn_child(const std::string& own_name) {
     return nullptr;
 }
 
-// Where a colour shows in a window's draw list: its vertices, each cut to its command's clip rect.
-struct Painted {
-    float min_x = FLT_MAX, min_y = FLT_MAX, max_x = -FLT_MAX, max_y = -FLT_MAX;
-    bool empty() const { return min_x > max_x; }
-};
-
 Painted painted(const ImGuiWindow* window, Rgba colour, float from_y = -FLT_MAX, float to_y = FLT_MAX) {
-    Painted p;
-    const ImU32 wanted = to_draw_color(colour);
-    const ImDrawList& list = *window->DrawList;
-    for (const ImDrawCmd& cmd : list.CmdBuffer) {
-        for (unsigned i = 0; i < cmd.ElemCount; ++i) {
-            const ImDrawVert& v = list.VtxBuffer[static_cast<int>(list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)] + cmd.VtxOffset)];
-            if (v.col != wanted || v.pos.y < from_y || v.pos.y > to_y) continue;
-            const float x = std::clamp(v.pos.x, cmd.ClipRect.x, cmd.ClipRect.z);
-            const float y = std::clamp(v.pos.y, cmd.ClipRect.y, cmd.ClipRect.w);
-            p.min_x = std::min(p.min_x, x);
-            p.max_x = std::max(p.max_x, x);
-            p.min_y = std::min(p.min_y, y);
-            p.max_y = std::max(p.max_y, y);
-        }
-    }
-    return p;
+    return test::painted(*window->DrawList, colour, from_y, to_y);
 }
 
 Palette palette_of(FrameFixture& f) { return make_palette(f.ui.services().dark); }
@@ -271,9 +253,7 @@ TEST(DialogLayout, BodyTextAtTheDefaultSizeAndExactGaps) {
 TEST(ToastLayout, LongNoticesWrapInsideTheWindowShortOnesKeepTheirPlace) {
     HeadlessUi ui(kMainWindowDisplay);
     const FontRef font = ui.services().fonts.get(body_text_family(), body_text_size());
-    std::string notice = "Your download list couldn't be read (";
-    while (notice.size() < 260) notice += "unexpected end of data ";
-    notice += "). A copy was saved as /home/user/.local/share/quorvane/state.json.broken";
+    const std::string notice = test::long_notice();
     ASSERT_GE(notice.size(), 300u);
     for (const float width : {kMainWindowDisplay.x, 760.0f}) {
         SCOPED_TRACE(width);
@@ -285,6 +265,23 @@ TEST(ToastLayout, LongNoticesWrapInsideTheWindowShortOnesKeepTheirPlace) {
         const ToastLayout short_one = toast_layout({width, 720.0f}, font, "Link copied", width / 2.0f + kToastShiftRight);
         EXPECT_FLOAT_EQ((short_one.plate.min.x + short_one.plate.max.x) / 2.0f, width / 2.0f + kToastShiftRight);
         EXPECT_FLOAT_EQ(short_one.plate.height(), font.size + 2.0f * kToastMarginY);
+    }
+}
+
+// The main frame paints the plate as measured and the text wrapped on it, in either theme, on the
+// widest and the narrowest window.
+TEST(ToastPaint, ALongNoticesTextStaysOnItsPlate) {
+    const struct {
+        float width;
+        bool dark;
+    } cases[] = {{kMainWindowDisplay.x, false}, {760.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << (c.dark ? " dark" : " light"));
+        FrameFixture f(MainAppStart{}, {c.width, kMainWindowDisplay.y});
+        f.ui.set_dark(c.dark);
+        f.app.toast = Toast{test::long_notice(), f.now_value};
+        f.frame();
+        test::expect_toast_text_on_its_plate(c.dark);
     }
 }
 

@@ -27,6 +27,8 @@ ToastLayout toast_layout(Vec2 display, FontRef font, std::string_view text, floa
     return layout;
 }
 
+Rgba toast_plate_fill(bool dark) { return dark ? rgb_hex(0x3A3A3E) : rgb_hex(0x28282C); }
+
 void paint_toast_plate(std::string_view text, const FontRef& font, float centre_x) {
     const ImGuiIO& io = ImGui::GetIO();
     const ToastLayout layout = toast_layout({io.DisplaySize.x, io.DisplaySize.y}, font, text, centre_x);
@@ -35,7 +37,7 @@ void paint_toast_plate(std::string_view text, const FontRef& font, float centre_
     // Above every panel and dialog.
     DrawListPainter painter(ImGui::GetForegroundDrawList());
     paint_soft_shadow(painter, min, max, 18.0f, ShadowSpec{{0.0f, 4.0f}, 16.0f, 0.0f, with_alpha(kBlack, 50)});
-    painter.fill_rect(min, max, 18.0f, ui_services().dark ? rgb_hex(0x3A3A3E) : rgb_hex(0x28282C));
+    painter.fill_rect(min, max, 18.0f, toast_plate_fill(ui_services().dark));
     ui_services().note_text(text);
     ImGui::GetForegroundDrawList()->AddText(font.font, font.size, ImVec2(min.x + kToastMarginX, min.y + kToastMarginY),
                                             to_draw_color(kWhite), text.data(), text.data() + text.size(),

@@ -20,6 +20,9 @@ struct ToastLayout {
 };
 ToastLayout toast_layout(Vec2 display, FontRef font, std::string_view text, float centre_x);
 
+// The plate's fill; its text is white on it in either theme.
+Rgba toast_plate_fill(bool dark);
+
 // Paints `text` on the plate centred on `centre_x` and asks for a repaint so the plate goes when
 // its time is up.
 void paint_toast_plate(std::string_view text, const FontRef& font, float centre_x);
