@@ -26,7 +26,6 @@ using qvn::test::brightness;
 constexpr int kCornerRadius = 18;
 constexpr int kDialogShadowBelow = 12 + 24;  // offset plus half the blur
 constexpr int kDialogShadowAside = 24;
-constexpr int kPanelShadowAside = 12;
 
 struct Framed {
     bool dialog = false;
@@ -110,11 +109,12 @@ std::uint32_t under_backdrops(std::uint32_t colour, int alpha, int layers) {
     return out;
 }
 
-// Beside a side panel, left and right at half its height, the background is darkened by its shadow.
+// Beside a side panel, left and right at half its height, the background is darkened by its shadow,
+// also where the shadow reaches over the central panel next to it (drawn under the side panels).
 bool panel_shadow(const Shot& shot, const Framed& panel, std::uint32_t background) {
     const int y = (panel.top + panel.bottom) / 2;
     bool ok = true;
-    for (const int x : {panel.left - 2, panel.right + 1}) {
+    for (const int x : {panel.left - 4, panel.left - 2, panel.right + 1, panel.right + 4}) {
         if (!shot.inside(x, y)) continue;
         if (shot.light(x, y) > brightness(background) - 3) {
             ok = shot.fail("the shadow beside", panel, x, y, "not darker than the background") && ok;
