@@ -206,6 +206,10 @@ bool check_shot(const Shot& shot, const std::vector<Framed>& framed, bool dark) 
             continue;
         }
         --below;
+        if (!shot.inside(f.left, f.top) || !shot.inside(f.right - 1, f.bottom - 1)) {
+            ok = shot.fail("the rectangle", f, f.left, f.top, "reaches out of the picture") && ok;
+            continue;
+        }
         // Each dialog above darkens this one with its backdrop: it is drawn under them.
         const std::uint32_t plate = under_backdrops(hex(palette.window_bg), backdrop_alpha, below);
         const int px = f.left + 9;
