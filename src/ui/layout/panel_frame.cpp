@@ -36,8 +36,10 @@ FrameStyle modal_frame(const Palette& palette) {
 void paint_frame(Rect outer, const FrameStyle& style) {
     const ShadowBounds shadow = soft_shadow_bounds(outer.min, outer.max, style.shadow);
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const ImVec2 clip_min(std::max(0.0f, std::min(outer.min.x, shadow.min.x)), std::max(0.0f, std::min(outer.min.y, shadow.min.y)));
-    const ImVec2 clip_max(std::min(display.x, std::max(outer.max.x, shadow.max.x)), std::min(display.y, std::max(outer.max.y, shadow.max.y)));
+    const ImVec2 clip_min(std::max(0.0f, std::min(outer.min.x, shadow.min.x)),
+                          std::max(0.0f, std::min(outer.min.y, shadow.min.y)));
+    const ImVec2 clip_max(std::min(display.x, std::max(outer.max.x, shadow.max.x)),
+                          std::min(display.y, std::max(outer.max.y, shadow.max.y)));
     ImGui::PushClipRect(clip_min, clip_max, false);
     DrawListPainter painter = window_painter();
     const float radius = whole_corner_radius(style.corner_radius);

@@ -20,8 +20,8 @@
 
 namespace {
 
-using qvn::test::Picture;
 using qvn::test::brightness;
+using qvn::test::Picture;
 
 constexpr int kCornerRadius = 18;
 constexpr int kDialogShadowBelow = 12 + 24;  // offset plus half the blur
@@ -56,7 +56,8 @@ public:
     Shot(std::string name, Picture picture) : name_(std::move(name)), picture_(std::move(picture)) {}
 
     bool inside(int x, int y) const {
-        return x >= 0 && y >= 0 && x < static_cast<int>(picture_.width) && y < static_cast<int>(picture_.height);
+        return x >= 0 && y >= 0 && x < static_cast<int>(picture_.width) &&
+               y < static_cast<int>(picture_.height);
     }
     std::uint32_t at(int x, int y) const {
         return picture_.colour_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
@@ -72,8 +73,8 @@ public:
         return true;
     }
     bool fail(const char* what, const Framed& f, int x, int y, const std::string& detail) const {
-        std::fprintf(stderr, "%s: %s of %s at (%d, %d) is #%06x: %s\n", name_.c_str(), what, f.name.c_str(), x, y,
-                     inside(x, y) ? at(x, y) : 0u, detail.c_str());
+        std::fprintf(stderr, "%s: %s of %s at (%d, %d) is #%06x: %s\n", name_.c_str(), what, f.name.c_str(),
+                     x, y, inside(x, y) ? at(x, y) : 0u, detail.c_str());
         return false;
     }
     const std::string& name() const { return name_; }
@@ -85,7 +86,8 @@ private:
 
 bool near(std::uint32_t a, std::uint32_t b, int step) {
     for (int shift : {16, 8, 0}) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > step) return false;
+        if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > step)
+            return false;
     }
     return true;
 }
@@ -96,7 +98,9 @@ std::string colour_text(std::uint32_t colour) {
     return text;
 }
 
-std::uint32_t hex(qvn::Rgba c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+std::uint32_t hex(qvn::Rgba c) {
+    return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
 
 // `colour` under `layers` backdrops of black with `alpha`.
 std::uint32_t under_backdrops(std::uint32_t colour, int alpha, int layers) {
@@ -183,11 +187,14 @@ bool dialog_shadow(const Shot& shot, const Framed& d) {
         ++checked;
         if (shot.light(s.x, s.y) > shot.light(s.far_x, s.far_y) - 3) {
             ok = shot.fail("the shadow beside", d, s.x, s.y,
-                           "not darker than the plain spot beyond the shadow, " + colour_text(shot.at(s.far_x, s.far_y))) &&
+                           "not darker than the plain spot beyond the shadow, " +
+                               colour_text(shot.at(s.far_x, s.far_y))) &&
                  ok;
         }
     }
-    if (checked < 2) return shot.fail("the shadow beside", d, mid_x, d.bottom, "fewer than two sides with a plain spot beyond");
+    if (checked < 2)
+        return shot.fail("the shadow beside", d, mid_x, d.bottom,
+                         "fewer than two sides with a plain spot beyond");
     return ok;
 }
 
@@ -216,11 +223,14 @@ bool check_shot(const Shot& shot, const std::vector<Framed>& framed, bool dark) 
         const int py = f.top + 9;
         if (!near(shot.at(px, py), plate, 3)) {
             ok = shot.fail("the plate", f, px, py,
-                           "not the window colour under " + std::to_string(below) + " backdrops") && ok;
+                           "not the window colour under " + std::to_string(below) + " backdrops") &&
+                 ok;
             continue;
         }
         ok = round_corners(shot, f, shot.at(px, py)) && ok;
-        ok = side_strokes(shot, f, shot.at(px, py), under_backdrops(hex(palette.separator), backdrop_alpha, below)) && ok;
+        ok = side_strokes(shot, f, shot.at(px, py),
+                          under_backdrops(hex(palette.separator), backdrop_alpha, below)) &&
+             ok;
         ok = dialog_shadow(shot, f) && ok;
     }
     return ok;
