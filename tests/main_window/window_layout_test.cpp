@@ -1,11 +1,12 @@
-// The main window's measures, read back from what a frame lays out and paints: the fixed details
-// panel, exact vertical gaps, the dialogs' text at the body size, the toast inside the window,
+// The main window's measures, read back from what a frame lays out and paints: the panels' and
+// dialogs' frames painted whole, the fixed details panel, exact vertical gaps, the dialogs' text at the body size, the toast inside the window,
 // Escape over stacked dialogs, Ctrl+V's request and the first frame's glyphs.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ ImGuiWindow* drawn_child(const std::string& own_name) {
     return nullptr;
 }
 
-Painted painted(const ImGuiWindow* window, Rgba colour, float from_y = -FLT_MAX, float to_y = FLT_MAX) {
+Painted painted(const ImGuiWindow* window, std::optional<Rgba> colour, float from_y = -FLT_MAX, float to_y = FLT_MAX) {
     return test::painted(*window->DrawList, colour, from_y, to_y);
 }
 
@@ -283,6 +284,59 @@ TEST(ToastPaint, ALongNoticesTextStaysOnItsPlate) {
         f.frame();
         test::expect_toast_text_on_its_plate(c.dark);
     }
+}
+
+// The toolkit clips a window to its own rectangle, inset at the sides by half the window's padding:
+// a frame painted under that clip loses its shadow and, for a dialog, its side strokes and round
+// corners. Each frame reaches its shadow's full extent (cut only at the window's edge) and its
+// plate fills its rectangle; the central panel lies under the side panels, so their shadows fall
+// on it.
+TEST(FramePainting, PlatesAndShadowsAreNotCutAtTheirWindows) {
+    FrameFixture f;
+    f.set_engine([](EngineState& s) { s.downloads = {long_named(1, Status::Completed), long_named(2, Status::Paused)}; });
+    f.frame();
+    const Palette palette = palette_of(f);
+    struct Case {
+        const char* window;
+        FrameStyle style;
+        void (*open)(MainApp&);
+    };
+    const Case cases[] = {
+        {"left-panel", side_panel_frame(palette, {}), [](MainApp&) {}},
+        {"details-panel", side_panel_frame(palette, {}), [](MainApp& app) { app.selection = 1; }},
+        {"quit-confirm", modal_frame(palette), [](MainApp& app) { app.quit_confirm_open = true; }},
+        {"clear-downloads", modal_frame(palette), [](MainApp& app) { app.clear_dialog = 0; }},
+        {"delete-confirm", modal_frame(palette), [](MainApp& app) { app.delete_confirm = 2; }},
+        {"new-download", modal_frame(palette), [](MainApp& app) { open_new_download_dialog(app, std::nullopt); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.open(f.app);
+        f.frame();
+        f.frame();
+        const ImGuiWindow* window = drawn_window(c.window);
+        ASSERT_NE(window, nullptr);
+        const Vec2 min{window->Pos.x, window->Pos.y};
+        const Vec2 max{window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+        const Painted plate = painted(window, c.style.fill);
+        ASSERT_FALSE(plate.empty());
+        EXPECT_NEAR(plate.min_x, min.x, kPixel);
+        EXPECT_NEAR(plate.max_x, max.x, kPixel);
+        EXPECT_NEAR(plate.min_y, min.y, kPixel);
+        EXPECT_NEAR(plate.max_y, max.y, kPixel);
+        const ShadowBounds shadow = soft_shadow_bounds(min, max, c.style.shadow);
+        const Painted all = painted(window, std::nullopt);
+        EXPECT_NEAR(all.min_x, std::max(shadow.min.x, 0.0f), kPixel);
+        EXPECT_NEAR(all.max_x, std::min(shadow.max.x, kMainWindowDisplay.x), kPixel);
+        EXPECT_NEAR(all.min_y, std::max(shadow.min.y, 0.0f), kPixel);
+        EXPECT_NEAR(all.max_y, std::min(shadow.max.y, kMainWindowDisplay.y), kPixel);
+    }
+    const auto& order = ImGui::GetCurrentContext()->Windows;
+    const auto place = [&](const char* name) {
+        return std::ranges::find(order, ImGui::FindWindowByName(name)) - order.begin();
+    };
+    EXPECT_LT(place("central-panel"), place("left-panel"));
+    EXPECT_LT(place("central-panel"), place("details-panel"));
 }
 
 TEST(StackedDialogs, EscapeClosesOnlyTheTopmost) {

@@ -45,14 +45,7 @@ bool show_modal_dialog(std::string_view id, const Palette& palette, float width,
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
-    {
-        DrawListPainter painter = window_painter();
-        const Vec2 min{pos.x, pos.y};
-        const Vec2 max{pos.x + size.x, pos.y + size.y};
-        paint_soft_shadow(painter, min, max, frame.corner_radius, frame.shadow);
-        painter.fill_rect(min, max, frame.corner_radius, frame.fill);
-        painter.stroke_rect(min, max, frame.corner_radius, frame.stroke_width, frame.stroke);
-    }
+    paint_frame(Rect{{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}}, frame);
     ImGui::PushItemWidth(width);
     // The content width is fixed up front; the body still starts at the top margin.
     const float top = ImGui::GetCursorPosY();

@@ -33,6 +33,22 @@ FrameStyle modal_frame(const Palette& palette) {
     return style;
 }
 
+void paint_frame(Rect outer, const FrameStyle& style) {
+    const ShadowBounds shadow = soft_shadow_bounds(outer.min, outer.max, style.shadow);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const ImVec2 clip_min(std::max(0.0f, std::min(outer.min.x, shadow.min.x)),
+                          std::max(0.0f, std::min(outer.min.y, shadow.min.y)));
+    const ImVec2 clip_max(std::min(display.x, std::max(outer.max.x, shadow.max.x)),
+                          std::min(display.y, std::max(outer.max.y, shadow.max.y)));
+    ImGui::PushClipRect(clip_min, clip_max, false);
+    DrawListPainter painter = window_painter();
+    const float radius = whole_corner_radius(style.corner_radius);
+    paint_soft_shadow(painter, outer.min, outer.max, radius, style.shadow);
+    painter.fill_rect(outer.min, outer.max, radius, style.fill);
+    if (style.stroke_width > 0.0f) painter.stroke_rect(outer.min, outer.max, radius, style.stroke_width, style.stroke);
+    ImGui::PopClipRect();
+}
+
 void begin_panel(std::string_view id, Rect outer, const FrameStyle& style, bool scroll) {
     const std::string name(id);
     ImGui::SetNextWindowPos(ImVec2(outer.min.x, outer.min.y));
@@ -44,11 +60,7 @@ void begin_panel(std::string_view id, Rect outer, const FrameStyle& style, bool 
                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse |
                      ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
     ImGui::PopStyleVar(2);
-    DrawListPainter painter = window_painter();
-    const float radius = whole_corner_radius(style.corner_radius);
-    paint_soft_shadow(painter, outer.min, outer.max, radius, style.shadow);
-    painter.fill_rect(outer.min, outer.max, radius, style.fill);
-    if (style.stroke_width > 0.0f) painter.stroke_rect(outer.min, outer.max, radius, style.stroke_width, style.stroke);
+    paint_frame(outer, style);
     const ImVec2 content_min(outer.min.x + style.inner.left, outer.min.y + style.inner.top);
     const ImVec2 content_size(outer.width() - style.inner.left - style.inner.right,
                               outer.height() - style.inner.top - style.inner.bottom);
@@ -62,6 +74,8 @@ void end_panel() {
     ImGui::EndChild();
     ImGui::End();
 }
+
+void lay_panel_underneath() { ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow()->RootWindow); }
 
 void vertical_space(float points) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();

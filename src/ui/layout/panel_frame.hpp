@@ -36,10 +36,20 @@ FrameStyle side_panel_frame(const Palette& palette, Margins inner);
 // The frame shared by the modal dialogs.
 FrameStyle modal_frame(const Palette& palette);
 
+// Paints the frame of `outer` (shadow, fill, stroke, rounding) into the current window. The toolkit
+// clips a window to its own rectangle, inset by half its padding at the sides, which would square
+// the corners and drop the side strokes and the whole shadow; the frame is painted under a clip
+// rectangle that holds its shadow instead. Whatever is displayed above the window still covers it.
+void paint_frame(Rect outer, const FrameStyle& style);
+
 // Begins a window named `id` over `outer` whose content area is `outer` shrunk by the inner
 // margins; paints the frame first. Always pair with end_panel.
 void begin_panel(std::string_view id, Rect outer, const FrameStyle& style, bool scroll = false);
 void end_panel();
+
+// Displays the panel being drawn under every other window, so that the shadows of the panels
+// beside it fall on it rather than under its fill.
+void lay_panel_underneath();
 
 // Vertical space of exactly `points` between the previous line's bottom and the next item's top
 // (the style's item spacing, which the layout adds after every line, is taken back). Before the

@@ -134,6 +134,7 @@ void show_panels(MainApp& app, const Palette& palette, const FrameSnapshot& snap
     style.fill = palette.window_bg;
     style.inner = {22.0f, 22.0f, app.view == SidebarView::Settings ? 18.0f : 2.0f, 0.0f};
     begin_panel("central-panel", central, style);
+    lay_panel_underneath();
     show_main_content(app, palette, ContentInput{snapshot.settings, snapshot.downloads, &counts, snapshot.queue_stopped, now}, actions);
     end_panel();
 }

@@ -13,6 +13,14 @@ struct ShadowSpec {
     Rgba color;  // its alpha is the shadow's strength at the core
 };
 
+// The area the shadow of the rectangle min..max reaches: what a clip rectangle must hold for the
+// whole shadow to be seen.
+struct ShadowBounds {
+    Vec2 min;
+    Vec2 max;
+};
+ShadowBounds soft_shadow_bounds(Vec2 min, Vec2 max, const ShadowSpec& shadow);
+
 // Paints the shadow of the rectangle min..max with the given corner radius; draw it before the
 // rectangle itself.
 void paint_soft_shadow(Painter& painter, Vec2 min, Vec2 max, float corner_radius, const ShadowSpec& shadow);

@@ -1,10 +1,17 @@
 // Draws the whole main window in the states whose layout a user judges at a glance (a download
-// selected, the quit and Clear Downloads dialogs, the delete confirmation, a long notice toast, two
-// dialogs stacked) in light and dark, and saves one screenshot of each as
-// layout-<state>-<theme>-1x.png in the given folder.
+// selected, the quit and Clear Downloads dialogs, the delete confirmation, the New Download
+// window, a long notice toast, two dialogs stacked) in light and dark, and saves one screenshot of
+// each as layout-<state>-<theme>-1x.png in the given folder. Beside each it writes
+// layout-<state>-<theme>-1x.frames: the rectangles of the framed panels and dialogs in that frame,
+// one "<panel|dialog> <name> <x> <y> <width> <height>" a line, dialogs from the bottom one up.
 
+#include <algorithm>
+#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "imgui_internal.h"
 
 #include "main_window/app_fixture.hpp"
 #include "ui/gallery/gallery_capture.hpp"
@@ -58,6 +65,7 @@ const std::vector<State>& states() {
         {"quit", [](test::AppFixture& f) { f.app.quit_confirm_open = true; }},
         {"clear", [](test::AppFixture& f) { f.app.clear_dialog = 0; }},
         {"delete", [](test::AppFixture& f) { f.app.delete_confirm = 2; }},
+        {"new-download", [](test::AppFixture& f) { open_new_download_dialog(f.app, std::nullopt); }},
         {"toast",
          [](test::AppFixture& f) {
              f.app.toast = Toast{"Your download list couldn't be read (unexpected end of data at line 1, column "
@@ -73,6 +81,28 @@ const std::vector<State>& states() {
          }},
     };
     return all;
+}
+
+// The framed windows of the main window, as the frame names them.
+constexpr const char* kPanels[] = {"left-panel", "details-panel"};
+constexpr const char* kDialogs[] = {"new-download", "delete-confirm", "clear-downloads", "quit-confirm"};
+
+bool named_in(const std::string& name, std::span<const char* const> names) {
+    return std::ranges::any_of(names, [&](const char* n) { return name == n; });
+}
+
+// The rectangles of the framed windows drawn in the current frame, in display order.
+std::string framed_windows() {
+    std::string lines;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        const std::string name = window->Name;
+        const bool panel = named_in(name, kPanels);
+        if (!window->Active || (!panel && !named_in(name, kDialogs))) continue;
+        lines += (panel ? "panel " : "dialog ") + name + " " + std::to_string(window->Pos.x) + " " +
+                 std::to_string(window->Pos.y) + " " + std::to_string(window->Size.x) + " " +
+                 std::to_string(window->Size.y) + "\n";
+    }
+    return lines;
 }
 
 }  // namespace
@@ -91,10 +121,15 @@ int main(int argc, char** argv) {
             }
             fixture.app.last_status.clear();
             state.prepare(fixture);
-            const std::string file = std::string("layout-") + state.name + (dark ? "-dark" : "-light") + "-1x.png";
-            ok = qvn::capture_screenshot(folder / file, 1080, 720, 1, dark,
-                                         [&](int) { qvn::update_main_window(fixture.app, fixture.services, false); }) &&
+            const std::string shot = std::string("layout-") + state.name + (dark ? "-dark" : "-light") + "-1x";
+            std::string frames;
+            ok = qvn::capture_screenshot(folder / (shot + ".png"), 1080, 720, 1, dark,
+                                         [&](int) {
+                                             qvn::update_main_window(fixture.app, fixture.services, false);
+                                             frames = qvn::framed_windows();
+                                         }) &&
                  ok;
+            std::ofstream(folder / (shot + ".frames")) << frames;
         }
     }
     return ok ? 0 : 1;
