@@ -19,21 +19,6 @@ using test::PaintedLine;
 
 constexpr const char* kVideoPage = "https://www.youtube.com/watch?v=abc";
 
-// The painted lines of every window drawn whose glyphs give `text` (blanks left out), or, for a
-// wrapped text, start it.
-std::vector<PaintedLine> lines_of(const std::string& text) {
-    const std::string wanted = test::without_blanks(text);
-    std::vector<PaintedLine> exact, starting;
-    for (const ImGuiWindow* window : GImGui->Windows) {
-        if (!window->Active) continue;
-        for (const PaintedLine& line : test::painted_lines(*window->DrawList)) {
-            if (line.text == wanted) exact.push_back(line);
-            if (line.text.size() >= 8 && wanted.starts_with(line.text)) starting.push_back(line);
-        }
-    }
-    return exact.empty() ? starting : exact;
-}
-
 void show_probe(DialogFixture& f, std::optional<std::string> status, std::optional<std::string> error) {
     f.open_with(kVideoPage);
     f.frame_after(1000);
@@ -85,7 +70,7 @@ TEST(DialogTextSize, RunningTextsAreAtTheBodySize) {
         f.frame();
         ASSERT_NE(ImGui::FindWindowByName(c.window), nullptr);
         ASSERT_TRUE(ImGui::FindWindowByName(c.window)->Active) << c.window << " is drawn";
-        const std::vector<PaintedLine> lines = lines_of(c.text);
+        const std::vector<PaintedLine> lines = test::lines_showing(test::painted_lines_of_drawn_windows(), c.text);
         ASSERT_FALSE(lines.empty()) << "\"" << c.text << "\" is painted";
         const FontRef body = body_font();
         for (const PaintedLine& line : lines) {

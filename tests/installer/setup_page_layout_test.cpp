@@ -48,26 +48,6 @@ Extent fill_of(ImU32 colour) {
     return e;
 }
 
-std::vector<PaintedLine> all_lines() {
-    std::vector<PaintedLine> lines;
-    for (const ImGuiWindow* window : GImGui->Windows) {
-        if (!window->Active) continue;
-        for (PaintedLine& line : test::painted_lines(*window->DrawList)) lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-// The painted lines whose glyphs give `text` (blanks left out), or, for a wrapped text, start it.
-std::vector<PaintedLine> lines_starting(const std::vector<PaintedLine>& lines, const std::string& text) {
-    const std::string wanted = test::without_blanks(text);
-    std::vector<PaintedLine> exact, starting;
-    for (const PaintedLine& line : lines) {
-        if (line.text == wanted) exact.push_back(line);
-        if (line.text.size() >= 8 && wanted.starts_with(line.text)) starting.push_back(line);
-    }
-    return exact.empty() ? starting : exact;
-}
-
 // The lines of one wrapped text: the first starts it, the others follow it in order.
 Extent wrapped_extent(const std::vector<PaintedLine>& lines, const std::string& text) {
     const std::string wanted = test::without_blanks(text);
@@ -97,7 +77,7 @@ struct SetupFrame {
     }
     // The header's bottom: the logo or the text column beside it, whichever reaches lower.
     float header_bottom(const std::vector<PaintedLine>& lines) const {
-        const std::vector<PaintedLine> version = lines_starting(lines, "Version 0.3.0");
+        const std::vector<PaintedLine> version = test::lines_showing(lines, "Version 0.3.0");
         EXPECT_EQ(version.size(), 1u);
         return version.empty() ? kHeaderTop + kLogo : std::max(kHeaderTop + kLogo, version[0].bottom());
     }
@@ -106,7 +86,7 @@ struct SetupFrame {
 
 void expect_body_size(const std::vector<PaintedLine>& lines, const std::string& text) {
     SCOPED_TRACE(text);
-    const std::vector<PaintedLine> found = lines_starting(lines, text);
+    const std::vector<PaintedLine> found = test::lines_showing(lines, text);
     ASSERT_FALSE(found.empty()) << "painted";
     const FontRef body = body_font();
     for (const PaintedLine& line : found) {
@@ -118,10 +98,10 @@ void expect_body_size(const std::vector<PaintedLine>& lines, const std::string& 
 TEST(SetupPageLayout, OptionsPageGapsAndBodyText) {
     SetupFrame f;
     f.draw();
-    const std::vector<PaintedLine> lines = all_lines();
+    const std::vector<PaintedLine> lines = test::painted_lines_of_drawn_windows();
     const float s = f.spacing();
     ASSERT_EQ(s, 6.0f);
-    const std::vector<PaintedLine> label = lines_starting(lines, "Install location");
+    const std::vector<PaintedLine> label = test::lines_showing(lines, "Install location");
     ASSERT_EQ(label.size(), 1u);
     EXPECT_NEAR(label[0].top, f.header_bottom(lines) + 22.0f + s, kPixel) << "22 under the header";
 
@@ -145,9 +125,9 @@ TEST(SetupPageLayout, InstallingPageGapsAndStatusText) {
     f.app.stage = setup_stage::Installing{};
     set_install_progress(*f.app.progress, 0.4f, "Adding the browser extension\u2026");
     f.draw();
-    const std::vector<PaintedLine> lines = all_lines();
+    const std::vector<PaintedLine> lines = test::painted_lines_of_drawn_windows();
     const float s = f.spacing();
-    const std::vector<PaintedLine> status = lines_starting(lines, "Adding the browser extension\u2026");
+    const std::vector<PaintedLine> status = test::lines_showing(lines, "Adding the browser extension\u2026");
     ASSERT_EQ(status.size(), 1u);
     EXPECT_NEAR(status[0].top, f.header_bottom(lines) + s + 22.0f + 30.0f, kPixel) << "22 and 30 under the header";
     const Extent bar = fill_of(to_draw_color(f.palette.control_bg));
@@ -174,9 +154,9 @@ TEST(SetupPageLayout, DoneAndFailedPagesGapsAndBodyText) {
         SetupFrame f;
         f.app.stage = c.stage;
         f.draw();
-        const std::vector<PaintedLine> lines = all_lines();
+        const std::vector<PaintedLine> lines = test::painted_lines_of_drawn_windows();
         const float s = f.spacing();
-        const std::vector<PaintedLine> title = lines_starting(lines, c.title);
+        const std::vector<PaintedLine> title = test::lines_showing(lines, c.title);
         ASSERT_EQ(title.size(), 1u);
         EXPECT_NEAR(title[0].top, f.header_bottom(lines) + s + 22.0f + 20.0f, kPixel) << "22 and 20 under the header";
         const Extent body = wrapped_extent(lines, c.body);

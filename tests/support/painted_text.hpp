@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,16 @@ inline std::vector<PaintedLine> painted_lines(const ImDrawList& list) {
     return lines;
 }
 
+// Every painted line of the windows drawn in the last frame.
+inline std::vector<PaintedLine> painted_lines_of_drawn_windows() {
+    std::vector<PaintedLine> lines;
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (!window->Active) continue;
+        for (PaintedLine& line : painted_lines(*window->DrawList)) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 // The text without its blanks, as painted_lines gives it.
 inline std::string without_blanks(std::string_view text) {
     std::string out;
@@ -97,6 +108,18 @@ inline std::string without_blanks(std::string_view text) {
         if (c != ' ' && c != '\t' && c != '\n') out += c;
     }
     return out;
+}
+
+// The lines that show `text` (blanks left out); when none does, the lines that start it, as the
+// first line of a wrapped text does.
+inline std::vector<PaintedLine> lines_showing(const std::vector<PaintedLine>& lines, std::string_view text) {
+    const std::string wanted = without_blanks(text);
+    std::vector<PaintedLine> exact, starting;
+    for (const PaintedLine& line : lines) {
+        if (line.text == wanted) exact.push_back(line);
+        if (line.text.size() >= 8 && wanted.starts_with(line.text)) starting.push_back(line);
+    }
+    return exact.empty() ? starting : exact;
 }
 
 }  // namespace qvn::test
