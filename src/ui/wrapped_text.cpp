@@ -14,6 +14,8 @@ float body_text_size() { return ui_services().visuals.text_style(TextStyle::Body
 
 std::string_view body_text_family() { return ui_services().visuals.text_style(TextStyle::Body).family; }
 
+FontRef body_font() { return ui_services().fonts.get(body_text_family(), body_text_size()); }
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -50,7 +52,7 @@ void body_text(std::string_view text, Rgba color, bool centred) {
         wrapped_text(text, body_text_family(), body_text_size(), color);
         return;
     }
-    const FontRef font = ui_services().fonts.get(body_text_family(), body_text_size());
+    const FontRef font = body_font();
     if (font.font == nullptr) return;
     centred_wrapped_lines(text, font, color, ImGui::GetContentRegionAvail().x);
 }

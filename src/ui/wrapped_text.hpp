@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "ui/fonts/font_set.hpp"
 #include "ui/theme.hpp"
 
 namespace qvn {
@@ -12,6 +13,8 @@ void wrapped_text(std::string_view text, std::string_view family, float size, Rg
 // The body text's size and family ("the default size").
 float body_text_size();
 std::string_view body_text_family();
+// The body text's font at its size.
+FontRef body_font();
 // A text at the body size over as many lines as it needs in the available width; each line
 // centred when `centred`.
 void body_text(std::string_view text, Rgba color, bool centred = false);

@@ -18,7 +18,7 @@ namespace qvn::test {
 inline constexpr const char* kDialogWindow = "new-download";
 
 struct DialogFixture : FrameFixture {
-    DialogFixture() {
+    explicit DialogFixture(Vec2 display = kMainWindowDisplay) : FrameFixture({}, display) {
         services.start_media_probe = [this](const std::string& url, std::shared_ptr<ProbeSlot> slot) {
             probes.push_back(url);
             probe_slot = std::move(slot);

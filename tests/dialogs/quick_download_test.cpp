@@ -5,6 +5,9 @@
 
 #include "dialog_fixture.hpp"
 #include "engine/files/file_names.hpp"
+#include "support/painted_text.hpp"
+#include "ui/layout/panel_frame.hpp"
+#include "ui/painting/color.hpp"
 
 namespace qvn {
 namespace {
@@ -78,6 +81,51 @@ TEST(QuickDownloadFrames, FileNameFollowsTheServerUntilTyped) {
     f.frame();
     EXPECT_NE(f.app.quick_download->name, "later.zip");
     EXPECT_TRUE(f.app.quick_download->name_edited);
+}
+
+// The popup is the whole window at its own size: a long probe error or status wraps inside the
+// popup's margins and every word of it is painted.
+TEST(QuickDownloadFrames, ALongProbeErrorOrStatusWrapsInsideThePopup) {
+    const std::string text =
+        "The video tool stopped: the site refused the request for the formats of this page because it "
+        "wants a signed-in browser session first";
+    for (const bool as_error : {true, false}) {
+        SCOPED_TRACE(as_error ? "error" : "status");
+        DialogFixture f({460.0f, 420.0f});
+        open_quick(f, "https://www.youtube.com/watch?v=1", false);
+        ASSERT_TRUE(f.app.quick_download.has_value());
+        ASSERT_NE(f.probe_slot, nullptr);
+        VideoInfo probed;
+        (as_error ? probed.error : probed.status) = text;
+        f.probe_slot->store(probed);
+        f.frame();
+        f.frame();
+
+        const ImGuiWindow* content = nullptr;
+        for (const ImGuiWindow* window : GImGui->Windows) {
+            if (window->Active && std::string(window->Name).find("/quick-download##content_") != std::string::npos) content = window;
+        }
+        ASSERT_NE(content, nullptr);
+        const float right = content->Pos.x + content->Size.x;
+        EXPECT_FLOAT_EQ(right, 460.0f - 18.0f);
+        const std::string wanted = test::without_blanks(text);
+        const FontRef label = ui_font(kProportionalFamily, 12.0f);
+        const ImU32 colour = to_draw_color(make_palette(f.ui.services().dark).text_secondary);
+        std::string painted;
+        int lines = 0;
+        for (const test::PaintedLine& line : test::painted_lines(*content->DrawList)) {
+            if (line.colour != colour || wanted.find(line.text) == std::string::npos) continue;
+            SCOPED_TRACE(line.text);
+            EXPECT_EQ(line.font, label.font);
+            EXPECT_NEAR(line.size, label.size, 0.01f);
+            EXPECT_GE(line.left, content->Pos.x);
+            EXPECT_LE(line.right, right);
+            painted += line.text;
+            ++lines;
+        }
+        EXPECT_EQ(painted, wanted) << "all of it painted";
+        EXPECT_GE(lines, 2) << "over several lines";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The main window's measures, read back from what a frame lays out and paints: the panels' and
-// dialogs' frames painted whole, the fixed details panel, exact vertical gaps, the dialogs' text at the body size, the toast inside the window,
+// dialogs' frames painted whole, the fixed details panel, exact vertical gaps, the gap under the
+// speed card, the side panel's section headings, the dialogs' text at the body size, the toast
+// inside the window,
 // Escape over stacked dialogs, Ctrl+V's request and the first frame's glyphs.
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "imgui_internal.h"
 #include "main_window/frame_fixture.hpp"
 #include "support/painted_area.hpp"
+#include "support/painted_text.hpp"
 #include "support/toast_checks.hpp"
 #include "ui/dialogs/confirmations.hpp"
 #include "ui/dialogs/new_download/new_download_window.hpp"
@@ -177,6 +180,87 @@ TEST(DetailsPanelLayout, FixedWidthClippedNameAndItsGaps) {
         const Painted values = painted(rows, palette.text);
         ASSERT_FALSE(values.empty()) << "the values have room beside their labels";
         EXPECT_NEAR(values.min_x, rows->Pos.x + 84.0f + 8.0f, 1.5f);
+    }
+}
+
+// Under the speed card comes 12 of space and then the next item: the download strip while a
+// download runs, else the list. The card's switch is placed by hand inside the card; it must not
+// make the card look taller to the layout.
+TEST(SpeedCardLayout, TwelveUnderTheCardWhateverFollows) {
+    for (const Status status : {Status::Downloading, Status::Paused}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        FrameFixture f;
+        f.set_engine([&](EngineState& s) { s.downloads = {long_named(1, status)}; });
+        f.frame();
+        f.frame();
+        const ImGuiWindow* content = drawn_child("central-panel##content");
+        ASSERT_NE(content, nullptr);
+        const Palette palette = palette_of(f);
+        // The card's top from its title, painted 16 under it.
+        float top = -1.0f;
+        for (const test::PaintedLine& line : test::painted_lines(*content->DrawList)) {
+            if (line.text == "SPEED") top = line.top - 16.0f;
+        }
+        ASSERT_GE(top, 0.0f) << "the card is drawn";
+        const float bottom = top + 148.0f;
+        // Fills are drawn half a pixel inside their rectangles.
+        EXPECT_NEAR(painted(content, palette.card_bg, top, bottom + 1.0f).max_y + 0.5f, bottom, kPixel)
+            << "the card is 148 tall";
+        float next_top = 0.0f;
+        if (status == Status::Downloading) {
+            const Painted strip = painted(content, palette.card_bg, bottom + 2.0f);
+            ASSERT_FALSE(strip.empty()) << "the running download has its strip";
+            next_top = strip.min_y - 0.5f;
+        } else {
+            const ImGuiWindow* list = drawn_child("download-list");
+            ASSERT_NE(list, nullptr);
+            next_top = list->Pos.y;
+        }
+        EXPECT_FLOAT_EQ(next_top - bottom, 12.0f) << "card " << top << ".." << bottom << ", next " << next_top;
+    }
+}
+
+// A section heading of the side panel is 4 of space, a row of the interact height (26) with the
+// heading centred in it, and 2 of space; the navigation rows (28) stand 2 apart and the
+// Categories block starts 10 under the last Library row.
+TEST(SidePanelLayout, SectionHeadingsAreRowsOfTheInteractHeight) {
+    FrameFixture f;
+    const float heading = 4.0f + 26.0f + 2.0f;
+    struct Case {
+        SidebarView view;
+        const char* heading_text;
+        float first_row;  // from the navigation's top
+    };
+    const float library_rows = 5.0f * 28.0f + 4.0f * 2.0f;
+    const Case cases[] = {
+        {SidebarView::AllDownloads, "Library", heading},
+        {SidebarView::Video, "Categories", heading + library_rows + 10.0f + heading},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading_text);
+        f.app.view = c.view;
+        f.frame();
+        f.frame();
+        const ImGuiWindow* nav = drawn_child("sidebar-nav");
+        ASSERT_NE(nav, nullptr);
+        const Palette palette = palette_of(f);
+        const Painted selected = painted(nav, with_alpha(palette.text, palette.dark ? 30 : 20));
+        ASSERT_FALSE(selected.empty());
+        EXPECT_NEAR(selected.min_y - 0.5f, nav->Pos.y + c.first_row, 0.5f) << "the first row of the section";
+
+        const ImU32 secondary = to_draw_color(palette.text_secondary);
+        const FontRef heading_font = ui_services().fonts.get(kBoldFamily, 11.0f);
+        bool found = false;
+        for (const test::PaintedLine& line : test::painted_lines(*nav->DrawList)) {
+            if (line.text != c.heading_text || line.colour != secondary) continue;
+            found = true;
+            EXPECT_EQ(line.font, heading_font.font);
+            EXPECT_NEAR(line.size, heading_font.size, 0.01f);
+            const float row_top = nav->Pos.y + c.first_row - heading + 4.0f;
+            EXPECT_NEAR(line.top + line.size / 2.0f, row_top + 13.0f, 1.0f) << "centred on its 26 row";
+            EXPECT_NEAR(line.left, nav->Pos.x + 8.0f, 1.0f);
+        }
+        EXPECT_TRUE(found) << "the heading is painted";
     }
 }
 

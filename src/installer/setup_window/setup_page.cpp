@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imgui.h"
+#include "imgui_internal.h"
 #include "imgui_stdlib.h"
 #include "logo/app_icon.hpp"
 #include "ui/fonts/fonts.hpp"
@@ -12,13 +13,13 @@
 #include "ui/layout/toast_plate.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 namespace {
 
 constexpr float kMargin = 28.0f;
 constexpr float kButtonHeight = 28.0f;
-constexpr float kBodySize = 13.0f;
 
 using detail::ScopedFont;
 
@@ -33,13 +34,10 @@ void text_line(FontRef face, Rgba color, std::string_view text) {
     ImGui::PopStyleColor();
 }
 
-void wrapped_text(FontRef face, Rgba color, std::string_view text) {
-    const ScopedFont scoped(face);
-    ImGui::PushStyleColor(ImGuiCol_Text, im_color(color));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
+// The page's spaces are gaps on top of the item spacing that the layout leaves under each line.
+void extra_space(float points) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorPos.y += points;
 }
 
 void show_app_icon(AppIconCache& icons, bool dark, float size) {
@@ -56,9 +54,9 @@ void show_setup_header(const SetupApp& app, const Palette& palette, AppIconCache
     show_app_icon(icons, palette.dark, 56.0f);
     ImGui::SameLine(0.0f, 6.0f + ImGui::GetStyle().ItemSpacing.x);
     ImGui::BeginGroup();
-    vertical_space(6.0f);
+    extra_space(6.0f);
     text_line(font(kDisplayFamily, 22.0f), palette.text, "Quorvane");
-    text_line(font(kProportionalFamily, kBodySize), palette.text_secondary,
+    text_line(body_font(), palette.text_secondary,
               app.is_update ? "Update to version 0.3.0" : "Version 0.3.0");
     ImGui::EndGroup();
 }
@@ -98,7 +96,7 @@ private:
 void show_install_location_row(SetupApp& app, const Palette& palette) {
     const float width = std::max(60.0f, ImGui::GetContentRegionAvail().x - 96.0f);
     {
-        const ScopedFont scoped(font(kProportionalFamily, kBodySize));
+        const ScopedFont scoped(body_font());
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
         ImGui::PushStyleColor(ImGuiCol_FrameBg, im_color(palette.control_bg));
         ImGui::SetNextItemWidth(width);
@@ -113,7 +111,7 @@ void show_install_location_row(SetupApp& app, const Palette& palette) {
 void show_setup_option_row(const char* label, bool& flag, const Palette& palette) {
     const float top = ImGui::GetCursorPosY();
     const float width = ImGui::GetContentRegionAvail().x;
-    const FontRef body = font(kProportionalFamily, kBodySize);
+    const FontRef body = body_font();
     ImGui::SetCursorPosY(top + (34.0f - body.size) * 0.5f);
     text_line(body, palette.text, label);
     // The switch sits at the row's right edge, centred on the row.
@@ -153,9 +151,9 @@ void show_options_group(SetupApp& app, const Palette& palette) {
 void show_options_page(SetupApp& app, const Palette& palette) {
     text_line(font(kProportionalFamily, 12.0f), palette.text_secondary, "Install location");
     show_install_location_row(app, palette);
-    vertical_space(14.0f);
+    extra_space(14.0f);
     show_options_group(app, palette);
-    vertical_space(20.0f);
+    extra_space(20.0f);
     RightToLeftRow row(kButtonHeight);
     if (row.button(palette, app.is_update ? "Update" : "Install", true).clicked) app.start_install();
     row.note(font(kProportionalFamily, 11.5f), palette.text_tertiary, "No administrator rights needed.");
@@ -173,20 +171,20 @@ void show_progress_bar(float fraction, const Palette& palette) {
 
 void show_installing_page(SetupApp& app, const Palette& palette) {
     const InstallProgressView view = read_install_progress(*app.progress);
-    vertical_space(30.0f);
-    text_line(font(kProportionalFamily, kBodySize), palette.text, view.status);
-    vertical_space(8.0f);
+    extra_space(30.0f);
+    text_line(body_font(), palette.text, view.status);
+    extra_space(8.0f);
     show_progress_bar(view.fraction, palette);
 }
 
 void show_done_page(SetupApp& app, const Palette& palette, const std::filesystem::path& executable) {
-    vertical_space(20.0f);
+    extra_space(20.0f);
     text_line(font(kBoldFamily, 15.0f), palette.text, "Quorvane is installed.");
-    vertical_space(4.0f);
-    wrapped_text(font(kProportionalFamily, kBodySize), palette.text_secondary,
-                 "Find it in the Start menu / Applications. To capture browser downloads, open the app's "
-                 "Settings › Browser and add the extension.");
-    vertical_space(24.0f);
+    extra_space(4.0f);
+    body_text("Find it in the Start menu / Applications. To capture browser downloads, open the app's "
+              "Settings › Browser and add the extension.",
+              palette.text_secondary);
+    extra_space(24.0f);
     RightToLeftRow row(kButtonHeight);
     if (row.button(palette, "Open", true).clicked) {
         if (app.services.launch) app.services.launch(executable);
@@ -196,11 +194,11 @@ void show_done_page(SetupApp& app, const Palette& palette, const std::filesystem
 }
 
 void show_failed_page(SetupApp& app, const Palette& palette, const std::string& error) {
-    vertical_space(20.0f);
+    extra_space(20.0f);
     text_line(font(kBoldFamily, 15.0f), palette.danger, "Installation didn't finish");
-    vertical_space(4.0f);
-    wrapped_text(font(kProportionalFamily, kBodySize), palette.text_secondary, error);
-    vertical_space(24.0f);
+    extra_space(4.0f);
+    body_text(error, palette.text_secondary);
+    extra_space(24.0f);
     RightToLeftRow row(kButtonHeight);
     bool try_again = row.button(palette, "Try Again", true).clicked;
     if (row.button(palette, "Close", false).clicked) app.close_requested->store(true);
@@ -209,7 +207,7 @@ void show_failed_page(SetupApp& app, const Palette& palette, const std::string& 
 
 void show_setup_page(SetupApp& app, const Palette& palette, AppIconCache& icons) {
     show_setup_header(app, palette, icons);
-    vertical_space(22.0f);
+    extra_space(22.0f);
     // A copy: a button may change the stage while its page is drawn.
     const SetupStage stage = app.stage;
     if (std::holds_alternative<setup_stage::Options>(stage)) show_options_page(app, palette);
@@ -240,7 +238,7 @@ void update_setup_window(SetupApp& app, bool dark) {
     show_setup_page(app, palette, app.icons);
     ImGui::End();
     if (app.toast && !toast_visible(*app.toast, app.services.now())) app.toast.reset();
-    if (app.toast) paint_toast_plate(app.toast->text, font(kProportionalFamily, 13.0f), io.DisplaySize.x / 2.0f);
+    if (app.toast) paint_toast_plate(app.toast->text, body_font(), io.DisplaySize.x / 2.0f);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(3);
 }

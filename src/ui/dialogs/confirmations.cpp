@@ -15,6 +15,7 @@
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -62,7 +63,7 @@ void show_clear_delete_files_toggle(const Palette& palette, bool& on) {
     ImGui::SameLine();
     // The label is centred on the switch; the row stays as high as the switch.
     const float row_height = ImGui::GetItemRectSize().y;
-    const FontRef font = ui_font(kProportionalFamily, 13.0f);
+    const FontRef font = body_font();
     const std::string_view label = "Also delete the files from disk";
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     window_painter().text(font.font, font.size, {pos.x, pos.y + std::max(0.0f, (row_height - font.size) / 2.0f)},

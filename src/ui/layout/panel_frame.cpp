@@ -89,6 +89,20 @@ void vertical_space(float points) {
     window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, top);
 }
 
+HandPlacedItems::HandPlacedItems() {
+    const ImGuiWindowTempData& dc = ImGui::GetCurrentWindow()->DC;
+    cursor_ = {dc.CursorPos.x, dc.CursorPos.y};
+    prev_line_pos_ = {dc.CursorPosPrevLine.x, dc.CursorPosPrevLine.y};
+    prev_line_size_ = {dc.PrevLineSize.x, dc.PrevLineSize.y};
+}
+
+HandPlacedItems::~HandPlacedItems() {
+    ImGuiWindowTempData& dc = ImGui::GetCurrentWindow()->DC;
+    dc.CursorPos = ImVec2(cursor_.x, cursor_.y);
+    dc.CursorPosPrevLine = ImVec2(prev_line_pos_.x, prev_line_pos_.y);
+    dc.PrevLineSize = ImVec2(prev_line_size_.x, prev_line_size_.y);
+}
+
 FontRef ui_font(const char* family, float size) { return ui_services().fonts.get(family, size); }
 
 Response text_item(FontRef font, Rgba color, std::string_view text, float max_width) {

@@ -56,6 +56,23 @@ void lay_panel_underneath();
 // first item of an area, or after the cursor was placed by hand, the space is added as it is.
 void vertical_space(float points);
 
+// Items placed by hand at screen positions inside what the layout already holds (a switch on a
+// card): on leaving, the layout cursor and its last line are back where they were, and the lowest
+// point laid out is not raised to the cursor as the toolkit's own cursor setter would, so the
+// next vertical_space still measures from the last line's bottom.
+class HandPlacedItems {
+public:
+    HandPlacedItems();
+    ~HandPlacedItems();
+    HandPlacedItems(const HandPlacedItems&) = delete;
+    HandPlacedItems& operator=(const HandPlacedItems&) = delete;
+
+private:
+    Vec2 cursor_;
+    Vec2 prev_line_pos_;
+    Vec2 prev_line_size_;
+};
+
 // A line of text placed at the layout cursor, cut with "…" to `max_width` when given.
 Response text_item(FontRef font, Rgba color, std::string_view text, float max_width = -1.0f);
 FontRef ui_font(const char* family, float size);

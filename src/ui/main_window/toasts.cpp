@@ -46,7 +46,7 @@ void show_toast(MainApp& app, SteadyTime now) {
         app.toast.reset();
         return;
     }
-    const FontRef font = ui_services().fonts.get(body_text_family(), body_text_size());
+    const FontRef font = body_font();
     paint_toast_plate(app.toast->text, font, ImGui::GetIO().DisplaySize.x / 2.0f + kToastShiftRight);
 }
 

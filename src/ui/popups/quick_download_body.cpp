@@ -8,6 +8,7 @@
 #include "ui/layout/dialog_layout.hpp"
 #include "ui/layout/panel_frame.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -20,10 +21,9 @@ void show_quality(const Palette& palette, QuickDownloadDialog& dialog) {
     field_label(palette, "Quality or MP3");
     const std::optional<VideoInfo> info = dialog.probe->result();
     const FontRef small = ui_font(kProportionalFamily, 12.0f);
-    if (info && info->error) {
-        text_item(small, palette.text_secondary, *info->error);
-    } else if (info && info->status) {
-        text_item(small, palette.text_secondary, *info->status);
+    if (info && (info->error || info->status)) {
+        // Probe errors run long: they wrap inside the popup rather than run past its edge.
+        wrapped_text(info->error ? *info->error : *info->status, kProportionalFamily, 12.0f, palette.text_secondary);
     } else if (info && !info->options.empty()) {
         const std::size_t shown = std::min(dialog.quality_index, info->options.size() - 1);
         ImGui::SetNextItemWidth(300.0f);

@@ -62,9 +62,9 @@ grep -q "minimum size: 520 by 400" <<<"$hints" && grep -q "maximum size: 520 by 
 
 installed() { [ -f "$HOME/.local/lib/quorvane/install-record.json" ]; }
 for _ in 1 2 3 4 5; do
-  # A click needs the pointer over the button ("Install", 20 under the options) in an earlier frame, and the press and the release
-  # in frames of their own.
-  xdotool mousemove --window "$window" 460 324
+  # A click needs the pointer over the button ("Install", 20 under the options on top of the item
+  # spacing) in an earlier frame, and the press and the release in frames of their own.
+  xdotool mousemove --window "$window" 460 342
   sleep 0.5
   xdotool mousedown 1
   sleep 0.3

@@ -12,6 +12,7 @@
 #include "ui/layout/panel_frame.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -45,7 +46,7 @@ void show_connections(const Palette& palette, NewDownloadDialog& dialog) {
     add_text_label(palette, "Connections");
     ImGui::SameLine();
     const std::string count = fmt::format("{}", dialog.connections);
-    const FontRef font = ui_font(kProportionalFamily, 13.0f);
+    const FontRef font = body_font();
     double value = dialog.connections;
     if (show_slider(palette.accent, palette.dark, value, 1.0, 32.0, kSliderWidth).changed) {
         dialog.connections = connections_from_slider(value);
@@ -64,8 +65,7 @@ std::uint8_t connections_from_slider(double value) {
 
 void show_file_name_field(const Palette& palette, NewDownloadDialog& dialog, const LinkMode& mode, const std::string& automatic) {
     if (mode.links.size() >= 2) {
-        text_item(ui_font(kProportionalFamily, 13.0f), palette.text_secondary,
-                  fmt::format("{} links will be added.", mode.links.size()));
+        text_item(body_font(), palette.text_secondary, fmt::format("{} links will be added.", mode.links.size()));
         return;
     }
     add_text_label(palette, "File name");
@@ -89,7 +89,7 @@ void show_category_and_connections(const Palette& palette, NewDownloadDialog& di
     // go on the next line.
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float connections_width = detail::text_width(ui_font(kProportionalFamily, 12.0f), "Connections") + spacing +
-                                    kSliderWidth + spacing + detail::text_width(ui_font(kProportionalFamily, 13.0f), "32");
+                                    kSliderWidth + spacing + detail::text_width(body_font(), "32");
     const float row_right = ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowPos().x;
     if (ImGui::GetItemRectMax().x + 16.0f + connections_width <= row_right) {
         ImGui::SameLine(0.0f, 16.0f);

@@ -13,6 +13,7 @@
 #include "ui/painting/draw_list_painter.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/wrapped_text.hpp"
 
 namespace qvn {
 
@@ -28,7 +29,7 @@ float local_x(float screen_x) { return screen_x - ImGui::GetWindowPos().x; }
 void spinner_row(const Palette& palette, std::string_view text) {
     show_spinner(palette.text_secondary, 14.0f);
     ImGui::SameLine();
-    text_item(ui_font(kProportionalFamily, 13.0f), palette.text_secondary, text);
+    text_item(body_font(), palette.text_secondary, text);
 }
 
 // A pill that goes on the current line when it fits before `right`, else on the next one.
@@ -66,7 +67,7 @@ void show_probe_result(const Palette& palette, NewDownloadDialog& dialog, const 
     if (info.status) {
         spinner_row(palette, *info.status);
     } else if (info.error) {
-        wrapped_text(*info.error, kProportionalFamily, 13.0f, palette.danger, local_x(right));
+        wrapped_text(*info.error, body_text_family(), body_text_size(), palette.danger, local_x(right));
         if (*info.error == kSignInMessage) show_sign_in_picker(palette, dialog, tasks, outcome, left, right);
     } else {
         wrapped_text(info.title, kBoldFamily, 14.0f, palette.text, local_x(right));

@@ -50,12 +50,12 @@ void show_empty_state(const Palette& palette) {
     const float title_y = ImGui::GetCursorScreenPos().y;
     painter.text(title_font.font, title_font.size, {cx - detail::text_width(title_font, title) / 2.0f, title_y}, palette.text, title);
     ImGui::Dummy(ImVec2(width, title_font.size));
-    const FontRef body_font = ui_services().fonts.get(body_text_family(), body_text_size());
+    const FontRef text_font = body_font();
     const std::string_view body = "Press Ctrl+N, paste a link, or download from your browser.";
     const float body_y = ImGui::GetCursorScreenPos().y;
-    painter.text(body_font.font, body_font.size, {cx - detail::text_width(body_font, body) / 2.0f, body_y},
+    painter.text(text_font.font, text_font.size, {cx - detail::text_width(text_font, body) / 2.0f, body_y},
                  palette.text_secondary, body);
-    ImGui::Dummy(ImVec2(width, body_font.size));
+    ImGui::Dummy(ImVec2(width, text_font.size));
 }
 
 void show_rows(MainApp& app, const Palette& palette, const std::vector<const Download*>& visible, SteadyTime now,

@@ -69,6 +69,7 @@ std::vector<std::pair<std::string, double>> shown_network_speeds(
 namespace {
 
 constexpr float kRowHeight = 28.0f;
+constexpr float kLabelRowHeight = 26.0f;  // the style's interact height
 
 // One navigation row; true when clicked.
 bool show_sidebar_row(const Palette& palette, const SidebarRow& row, std::size_t count, bool selected, bool show_count) {
@@ -96,17 +97,25 @@ bool show_sidebar_row(const Palette& palette, const SidebarRow& row, std::size_t
     return response.clicked;
 }
 
+// A row of the interact height holding 8 px of space and a one-line label centred on the row.
+void label_row(FontRef font, Rgba colour, std::string_view text) {
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    const SingleLineText line = layout_single_line(text, font, colour, width - 8.0f);
+    DrawListPainter painter = window_painter();
+    line.paint(painter, {start.x + 8.0f, start.y + (kLabelRowHeight - line.size.y) / 2.0f});
+    ImGui::Dummy(ImVec2(width, kLabelRowHeight));
+}
+
 void show_sidebar_heading(const Palette& palette, std::string_view text) {
     vertical_space(4.0f);
-    ImGui::Indent(8.0f);
-    text_item(ui_font(kBoldFamily, 11.0f), palette.text_secondary, text);
-    ImGui::Unindent(8.0f);
+    label_row(ui_font(kBoldFamily, 11.0f), palette.text_secondary, text);
     vertical_space(2.0f);
 }
 
 void show_sidebar_title(const Palette& palette) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
-    const float row_height = 26.0f;
+    const float row_height = kLabelRowHeight;
     const float icon_left = start.x + 4.0f;
     const float cy = start.y + row_height / 2.0f;
     paint_app_icon(ImGui::GetWindowDrawList(), {icon_left, cy - 12.0f}, {icon_left + 24.0f, cy + 12.0f}, palette.dark);
@@ -141,26 +150,18 @@ float footer_height(std::size_t network_rows) {
     // 6 + the read-outs of 26 one item spacing apart + 6 + the Settings row.
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const auto rows = static_cast<float>(network_rows + 2);
-    return 6.0f + rows * 26.0f + (rows - 1.0f) * spacing + 6.0f + kRowHeight;
+    return 6.0f + rows * kLabelRowHeight + (rows - 1.0f) * spacing + 6.0f + kRowHeight;
 }
 
-void footer_label(FontRef font, Rgba colour, const std::string& text) {
-    const ImVec2 start = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
-    const SingleLineText line = layout_single_line(text, font, colour, width - 8.0f);
-    DrawListPainter painter = window_painter();
-    line.paint(painter, {start.x + 8.0f, start.y + (26.0f - line.size.y) / 2.0f});
-    ImGui::Dummy(ImVec2(width, 26.0f));
-}
 
 void show_sidebar_footer(MainApp& app, const Palette& palette, std::span<const Download> downloads,
                          const Settings& settings, std::span<const std::pair<std::string, double>> networks) {
     vertical_space(6.0f);
     for (const auto& [name, speed] : networks) {
-        footer_label(ui_font(kProportionalFamily, 11.5f), palette.text_secondary, network_speed_text(name, speed));
+        label_row(ui_font(kProportionalFamily, 11.5f), palette.text_secondary, network_speed_text(name, speed));
     }
-    footer_label(ui_font(kBoldFamily, 12.5f), palette.text, total_speed_text(active_speed_sum(downloads)));
-    footer_label(ui_font(kProportionalFamily, 11.5f), palette.text_secondary, global_limit_text(settings));
+    label_row(ui_font(kBoldFamily, 12.5f), palette.text, total_speed_text(active_speed_sum(downloads)));
+    label_row(ui_font(kProportionalFamily, 11.5f), palette.text_secondary, global_limit_text(settings));
     vertical_space(6.0f);
     const SidebarRow settings_row{SidebarView::Settings, "Settings", TileIcon::Settings, rgb_hex(0x8E8E93)};
     if (show_sidebar_row(palette, settings_row, 0, app.view == SidebarView::Settings, false)) {

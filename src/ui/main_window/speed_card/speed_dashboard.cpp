@@ -159,13 +159,14 @@ void show_network_box(MainApp& app, DrawListPainter& painter, const Palette& pal
     const float switch_left = max.x - 58.0f;
     paint_text(painter, label, {switch_left - 8.0f - detail::text_width(label, "Combine"), min.y + 20.0f - label.size / 2.0f},
                palette.text_secondary, "Combine");
-    const ImVec2 cursor = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(ImVec2(switch_left, min.y + 8.0f));
-    bool combine = settings.bond_networks;
-    if (show_toggle_switch(palette.success, palette.dark, combine).changed) {
-        change_live_settings(*app.engine, [&](Settings& live) { switch_combining(live, combine, app.adapters); });
+    {
+        const HandPlacedItems on_the_card;
+        ImGui::SetCursorScreenPos(ImVec2(switch_left, min.y + 8.0f));
+        bool combine = settings.bond_networks;
+        if (show_toggle_switch(palette.success, palette.dark, combine).changed) {
+            change_live_settings(*app.engine, [&](Settings& live) { switch_combining(live, combine, app.adapters); });
+        }
     }
-    ImGui::SetCursorScreenPos(cursor);
     const float total = static_cast<float>(slots.first.speed + slots.second.speed);
     show_slot(app, painter, palette, slots.first, 0, min, max.x, settings, values, total);
     show_slot(app, painter, palette, slots.second, 1, min, max.x, settings, values, total);
