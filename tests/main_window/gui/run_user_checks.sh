@@ -158,7 +158,7 @@ expect_end dark "$program_pid"
 echo "7. A link pasted into the search field opens the New Download window with it"
 start paste
 wait_for mapped || fail "paste: no window"
-printf '%s' "https://example.com/pasted.zip" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+printf '%s' "http://127.0.0.1:9/pasted.zip" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
 shot_showing paste-start "drawn $window"
 hold_click_at 900 20  # the search field takes the keyboard
 hold_key ctrl+v
