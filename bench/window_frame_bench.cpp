@@ -45,6 +45,7 @@ class NoClipboard final : public qvn::ClipboardText {
 public:
     bool copy_text(const std::string&) override { return false; }
     std::optional<std::string> read_link() override { return std::nullopt; }
+    std::optional<std::string> take_text_field_paste() override { return std::nullopt; }
 };
 
 double thread_cpu_ms() {

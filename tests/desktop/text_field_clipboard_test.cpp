@@ -45,6 +45,17 @@ TEST_F(TextFieldClipboardTest, APasteTakesTextsLongerThanALink) {
     EXPECT_EQ(std::string(pasted), links);
 }
 
+// What a text field pasted is kept for the window's next frame, once.
+TEST_F(TextFieldClipboardTest, APasteIsKeptForTheNextFrameOnce) {
+    EXPECT_FALSE(clipboard_->take_text_field_paste().has_value());
+    ASSERT_TRUE(test::set_clipboard(display_.name(), "https://example.com/a.zip"));
+    ASSERT_NE(ImGui::GetClipboardText(), nullptr);
+    ASSERT_TRUE(test::set_clipboard(display_.name(), "https://example.com/b.zip"));
+    ASSERT_NE(ImGui::GetClipboardText(), nullptr);
+    EXPECT_EQ(clipboard_->take_text_field_paste(), "https://example.com/a.zip") << "the first paste";
+    EXPECT_FALSE(clipboard_->take_text_field_paste().has_value());
+}
+
 TEST_F(TextFieldClipboardTest, AnOwnerThatNeverAnswersCostsAPasteOnlyTheTimeLimit) {
     test::SilentClipboardOwner owner(display_.name());
     ASSERT_TRUE(owner.owns());
@@ -66,9 +77,10 @@ TEST_F(TextFieldClipboardTest, ACopyInATextFieldReachesOtherPrograms) {
 // waits for ever on an owner that never answers.
 TEST_F(TextFieldClipboardTest, TheFieldsKeepTheProgramsClipboardWhenTheWindowIsMadeLater) {
     ASSERT_EQ(host_->native_window(), nullptr);
+    void* const served = ImGui::GetIO().ClipboardUserData;
     host_->window().show();
     ASSERT_NE(host_->native_window(), nullptr);
-    ASSERT_EQ(ImGui::GetIO().ClipboardUserData, clipboard_.get());
+    ASSERT_EQ(ImGui::GetIO().ClipboardUserData, served);
     test::SilentClipboardOwner owner(display_.name());
     ASSERT_TRUE(owner.owns());
     EXPECT_EQ(ImGui::GetClipboardText(), nullptr);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "dialog_fixture.hpp"
 #include "engine/job_task.hpp"
 #include "ui/layout/dialog_layout.hpp"
+#include "ui/widgets/wheel_scroll.hpp"
 
 namespace qvn {
 namespace {
@@ -128,6 +132,31 @@ TEST(NewDownloadFrames, PasteAppendsTheClipboardLinkOnce) {
     EXPECT_EQ(f.dialog().link_text, "http://127.0.0.1:9/a.zip\nhttp://127.0.0.1:9/b.zip");
     EXPECT_EQ(f.dialog().last_edit, f.now_value);
     EXPECT_FALSE(f.find_item("Paste", 10.0f).has_value()) << "the link is now a line of the box";
+}
+
+// The link box, full of links, scrolls by the program's wheel step like every other scroll area.
+TEST(NewDownloadFrames, TheLinkBoxScrollsByTheWheelStep) {
+    DialogFixture f;
+    std::string links;
+    for (int i = 0; i < 40; ++i) links += "https://example.com/file-" + std::to_string(i) + ".zip\n";
+    f.open_with(links);
+    for (int i = 0; i < 4; ++i) f.frame();  // the dialog fits itself to its content
+    ImGuiWindow* box = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (window->Active && std::string_view(window->Name).find("##links") != std::string_view::npos) box = window;
+    }
+    ASSERT_NE(box, nullptr);
+    ASSERT_GT(box->ScrollMax.y, 2.0f * kWheelStepPoints);
+    f.ui.move_mouse({box->Pos.x + box->Size.x / 2.0f, box->Pos.y + box->Size.y / 2.0f});
+    f.frame();
+    f.ui.scroll_wheel(-1.0f);
+    f.frame();
+    f.frame();
+    EXPECT_FLOAT_EQ(box->Scroll.y, kWheelStepPoints);
+    f.ui.scroll_wheel(1.0f);
+    f.frame();
+    f.frame();
+    EXPECT_FLOAT_EQ(box->Scroll.y, 0.0f);
 }
 
 TEST(NewDownloadFrames, ProbeStatusesThenQualitiesEnableDownload) {

@@ -10,6 +10,7 @@
 #include "support/fake_native_window.hpp"
 #include "ui/app/frame_services.hpp"
 #include "ui/app/main_app.hpp"
+#include "ui/clipboard/text_field_clipboard.hpp"
 
 namespace qvn::test {
 
@@ -18,7 +19,10 @@ public:
     bool works = true;
     std::optional<std::string> text;
     std::optional<std::string> link;  // what read_link finds
+    std::optional<std::string> field_text;  // what a text field's paste finds
     int reads = 0;
+    // Served to the GUI context's text fields by the frame fixture.
+    TextFieldClipboard text_fields{[this] { return field_text; }, [this](const char* t) { text = t; }};
     bool copy_text(const std::string& t) override {
         if (works) text = t;
         return works;
@@ -27,6 +31,7 @@ public:
         ++reads;
         return link;
     }
+    std::optional<std::string> take_text_field_paste() override { return text_fields.take_paste(); }
 };
 
 struct AppFixture {

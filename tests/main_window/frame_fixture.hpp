@@ -13,7 +13,9 @@
 namespace qvn::test {
 
 struct FrameFixture : AppFixture {
-    explicit FrameFixture(MainAppStart start = {}, Vec2 display = kMainWindowDisplay) : AppFixture(start), ui(display) {}
+    explicit FrameFixture(MainAppStart start = {}, Vec2 display = kMainWindowDisplay) : AppFixture(start), ui(display) {
+        clipboard.text_fields.serve();
+    }
 
     void frame(bool close_requested = false) {
         ui.bare_frame([&] { update_main_window(app, services, close_requested); });

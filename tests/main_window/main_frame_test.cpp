@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "main_window/frame_fixture.hpp"
+#include "ui/dialogs/new_download/new_download_window.hpp"
 #include "ui/window/input_keys.hpp"
 
 namespace qvn {
@@ -145,6 +150,89 @@ TEST(MainFrame, CtrlVOpensTheCopiedLinkOncePerPress) {
     EXPECT_FALSE(f.app.new_download.has_value()) << "no link on the clipboard, nothing opens";
 }
 
+// Where the keyboard is when the paste comes.
+enum class PasteField { Search, SettingsNumber, LinkBox };
+
+// Gives a text field the keyboard focus the way a user does: a click into the search field; a
+// click on a number field of the Settings page (Maximum speed, enabled), which turns it into a
+// text field; or the New Download window, whose link box takes the focus when it opens. False
+// when no text field took it.
+bool focus_text_field(FrameFixture& f, PasteField field) {
+    const auto editing = [] { return GImGui->ActiveId != 0 && GImGui->ActiveId == GImGui->InputTextState.ID; };
+    f.frame();
+    switch (field) {
+        case PasteField::Search:
+            f.click({1058.0f - 100.0f, 20.0f});
+            break;
+        case PasteField::SettingsNumber: {
+            f.set_engine([](EngineState& s) { s.settings.speed_limit_kib = 2048; });
+            f.app.view = SidebarView::Settings;
+            f.frame();
+            // Down the number fields' column, left of the switches at the rows' right ends.
+            ImGuiWindow* central = ImGui::FindWindowByName("central-panel");
+            if (central == nullptr) return false;
+            const float x = central->Pos.x + std::min(central->Size.x - 44.0f, 680.0f) - 70.0f;
+            for (float y = central->Pos.y + 60.0f; y < central->Pos.y + central->Size.y && !editing(); y += 6.0f) {
+                f.click({x, y});
+                f.frame();  // the clicked number field turns into a text field
+            }
+            break;
+        }
+        case PasteField::LinkBox:
+            open_new_download_dialog(f.app, std::nullopt);
+            f.app.new_download->link_text = "https://first.example.org/x.zip\n";
+            f.frame();
+            break;
+    }
+    f.frame();
+    return editing();
+}
+
+// Ctrl+V (or Shift+Insert) in a text field: the toolkit pastes into the field, and a pasted link
+// opens New Download with only that link, outside Settings and when no New Download is open.
+TEST(MainFrame, ALinkPastedIntoATextFieldOpensNewDownload) {
+    const std::string link = "https://example.com/a.zip";
+    const struct {
+        const char* name;
+        PasteField field;
+        std::string pasted;
+        bool shift_insert;
+        bool opens;
+    } cases[] = {
+        {"a link", PasteField::Search, "  " + link + "\n", false, true},
+        {"a link by Shift+Insert", PasteField::Search, link, true, true},
+        {"shorter than 4 bytes", PasteField::Search, "htt", false, false},
+        {"not http", PasteField::Search, "ftp://example.com/a.zip", false, false},
+        {"in Settings", PasteField::SettingsNumber, link, false, false},
+        {"New Download open", PasteField::LinkBox, link, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        f.harness.add_record(Status::Paused, "alpha.zip");
+        f.clipboard.field_text = c.pasted;
+        ASSERT_TRUE(focus_text_field(f, c.field));
+        const std::optional<std::string> link_box_before =
+            f.app.new_download ? std::optional(f.app.new_download->link_text) : std::nullopt;
+        f.ui.press_key(c.shift_insert ? kKeyInsert : kKeyV, !c.shift_insert, c.shift_insert);
+        f.frame();
+        f.frame();
+        if (c.field == PasteField::Search) {
+            EXPECT_NE(f.app.search.find(c.pasted.substr(0, 3)), std::string::npos) << "the field took the paste";
+        }
+        const std::optional<std::string> link_box =
+            f.app.new_download ? std::optional(f.app.new_download->link_text) : std::nullopt;
+        if (c.opens) {
+            EXPECT_EQ(link_box, link) << "New Download with only the link";
+        } else if (link_box_before) {
+            ASSERT_TRUE(link_box.has_value());
+            EXPECT_NE(link_box->find(*link_box_before), std::string::npos) << "the open window keeps its links";
+        } else {
+            EXPECT_EQ(link_box, std::nullopt);
+        }
+    }
+}
+
 TEST(MainFrame, StatusWatchAnnouncesOnlyChanges) {
     FrameFixture f;
     const auto done = f.harness.add_record(Status::Completed, "old.zip");
@@ -191,6 +279,62 @@ TEST(MainFrame, RowClickSelectsAndSecondClickClears) {
     f.ui.set_frame_time(1.0 / 60.0);
     f.click(on_row);
     EXPECT_FALSE(f.app.selection.has_value());
+}
+
+// A row is selected by a click, a press and a release both on it: a press dragged away from the
+// row selects nothing. A double click on a finished download opens it.
+TEST(MainFrame, ARowIsSelectedByPressAndReleaseOnIt) {
+    FrameFixture f;
+    const auto id = f.harness.add_record(Status::Completed, "done.zip");
+    f.frame();
+    f.frame();
+    const Vec2 on_row{520.0f, 240.0f};  // under the speed card
+    f.ui.move_mouse(on_row);
+    f.frame();
+    f.ui.set_mouse_down(true);
+    f.frame();
+    EXPECT_FALSE(f.app.selection.has_value()) << "a press alone selects nothing";
+    for (float y = on_row.y; y <= on_row.y + 200.0f; y += 50.0f) {
+        f.ui.move_mouse({on_row.x, y});
+        f.frame();
+    }
+    f.ui.set_mouse_down(false);
+    f.frame();
+    f.frame();
+    EXPECT_FALSE(f.app.selection.has_value()) << "released away from the row";
+
+    f.ui.set_frame_time(1.0);  // far apart from the press before
+    f.ui.move_mouse(on_row);
+    f.frame();
+    f.ui.set_frame_time(1.0 / 60.0);
+    f.click(on_row);
+    EXPECT_EQ(f.app.selection, id);
+    EXPECT_TRUE(f.desktop.calls.empty());
+    f.click(on_row);  // the second click of a double click
+    ASSERT_EQ(f.desktop.calls.size(), 1u);
+    EXPECT_EQ(f.desktop.calls.front().rfind("open ", 0), 0u) << f.desktop.calls.front();
+    EXPECT_EQ(f.app.selection, id);
+}
+
+// The details panel's speed limit takes typed digits after one click, like the Settings fields.
+TEST(MainFrame, TheDetailsSpeedLimitIsTypedAfterOneClick) {
+    FrameFixture f;
+    const auto id = f.harness.add_record(Status::Paused);
+    f.app.selection = id;
+    f.frame();
+    f.frame();
+    // Single clicks down the panel's value column; a click never follows the last within the
+    // toolkit's double-click distance.
+    ASSERT_TRUE(f.click_down("details-panel", [&] { return f.app.speed_limit_edit.has_value(); }, 0.75f))
+        << "no click opened the speed limit for typing";
+    f.frame();  // the text field is drawn and asks for the keyboard,
+    f.frame();  // which it has from this frame on
+    f.ui.type_text("2048");
+    f.frame();
+    f.ui.press_key(kKeyEnter);
+    f.frame();
+    EXPECT_EQ(f.harness.record(id).speed_limit, 2048u * 1024u);
+    EXPECT_FALSE(f.app.speed_limit_edit.has_value());
 }
 
 TEST(MainFrame, FallbackFontsLoadOnce) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "imgui.h"
+#include "imgui_internal.h"
 #include "ui/painting/recording_painter.hpp"
+#include "ui/widgets/dropdown.hpp"
+#include "ui/widgets/wheel_scroll.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/headless_ui.hpp"
 
@@ -70,6 +74,34 @@ TEST_F(WidgetsTest, SegmentedControlSelectsAndReportsChanges) {
     });
     EXPECT_FALSE(changed);
     EXPECT_EQ(selected, 1);
+}
+
+// The open list of a dropdown scrolls by the program's wheel step, like every other scroll area.
+TEST_F(WidgetsTest, AnOpenDropdownListScrollsByTheWheelStep) {
+    const auto show = [] {
+        ImGui::SetNextItemWidth(200.0f);
+        if (begin_dropdown("##many", "Choose")) {
+            for (int i = 0; i < 40; ++i) ImGui::Selectable(("Entry " + std::to_string(i)).c_str());
+            ImGui::EndCombo();
+        }
+        return Response{};
+    };
+    click_at({100.0f, 8.0f}, show);
+    ui.frame(show);
+    ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->Active) << "the dropdown did not open";
+    ASSERT_GT(list->ScrollMax.y, 3.0f * kWheelStepPoints);
+    ui.move_mouse({list->Pos.x + list->Size.x / 2.0f, list->Pos.y + list->Size.y / 2.0f});
+    ui.frame(show);
+    ui.scroll_wheel(-1.0f);
+    ui.frame(show);
+    ui.frame(show);
+    EXPECT_FLOAT_EQ(list->Scroll.y, kWheelStepPoints);
+    ui.scroll_wheel(-2.0f);
+    ui.frame(show);
+    ui.frame(show);
+    EXPECT_FLOAT_EQ(list->Scroll.y, 3.0f * kWheelStepPoints);
 }
 
 TEST_F(WidgetsTest, ActionButtonFillsTheWidthAndTintsOnHover) {

@@ -24,6 +24,8 @@ public:
     virtual bool copy_text(const std::string& text) = 0;
     // An http:// or https:// link on the clipboard, when there is one.
     virtual std::optional<std::string> read_link() = 0;
+    // The text of the first paste a text field made since the last call, if any.
+    virtual std::optional<std::string> take_text_field_paste() = 0;
 };
 
 struct FrameServices {

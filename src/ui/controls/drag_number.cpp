@@ -24,6 +24,12 @@ ImGuiID typing_request_key(ImGuiID id) { return ImHashStr("typing-requested", 0,
 
 float drag_number_height() { return ImGui::GetFrameHeight(); }
 
+bool item_released_by_click() {
+    const ImGuiIO& io = ImGui::GetIO();
+    return ImGui::IsItemDeactivated() && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+           io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Left] <= kClickSlop * kClickSlop;
+}
+
 Response show_drag_number(std::uint64_t& value, const DragNumberSpec& spec) {
     const std::string label = std::string("##") + spec.id;
     const ImGuiID id = ImGui::GetID(label.c_str());  // the drag field's own id
@@ -55,9 +61,7 @@ Response show_drag_number(std::uint64_t& value, const DragNumberSpec& spec) {
     response.hovered = ImGui::IsItemHovered();
     if (!spec.enabled) return response;
 
-    const ImGuiIO& io = ImGui::GetIO();
-    if (!was_typing && ImGui::IsItemDeactivated() && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
-        io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Left] <= kClickSlop * kClickSlop) {
+    if (!was_typing && item_released_by_click()) {
         storage->SetBool(typing_request_key(id), true);
         ui_services().repaint.request_repaint();
     }

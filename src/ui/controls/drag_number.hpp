@@ -25,4 +25,9 @@ Response show_drag_number(std::uint64_t& value, const DragNumberSpec& spec);
 // The field's height in the current style.
 float drag_number_height();
 
+// Whether the last item was let go by a click: a press of the primary button released within a
+// few points of where it went down, not at the end of a drag. Number fields turn into text
+// fields on it.
+bool item_released_by_click();
+
 }  // namespace qvn

@@ -1,6 +1,9 @@
 #include "ui/main_window/close_and_quit.hpp"
 
 #include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/operations.hpp"
 #include "imgui.h"
@@ -136,7 +139,7 @@ void show_window_on_request(MainApp& app, bool show_window, FrameServices& servi
     if (show_window) bring_to_front(app, services);
 }
 
-void handle_keyboard(MainApp& app, FrameServices& services) {
+void handle_keyboard(MainApp& app, FrameServices& services, std::optional<std::string> text_field_paste) {
     ImGuiIO& io = ImGui::GetIO();
     if (io.KeyCtrl && ImGui::IsKeyPressed(kKeyN, false)) {
         io.KeysDown[kKeyN] = false;  // consumed
@@ -149,6 +152,7 @@ void handle_keyboard(MainApp& app, FrameServices& services) {
     paste.ctrl_down = io.KeyCtrl;
     paste.v_down = io.KeysDown[kKeyV];
     paste.toolkit_has_paste = io.WantTextInput;
+    paste.paste_event = std::move(text_field_paste);
     paste.widget_focused = ImGui::IsAnyItemActive();
     paste.settings_view = app.view == SidebarView::Settings;
     paste.new_download_open = app.new_download.has_value();

@@ -1,8 +1,10 @@
 #pragma once
 // How the window ends and answers the tray and the keyboard: the close rules, the quit
-// confirmation, the engine's quit and notice flags, the show flag, and Ctrl+N.
+// confirmation, the engine's quit and notice flags, the show flag, and the keyboard.
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "model/download.hpp"
 #include "ui/app/frame_services.hpp"
@@ -27,7 +29,8 @@ void take_engine_flags(MainApp& app, FrameServices& services);
 // The show-window flag taken with the snapshot.
 void show_window_on_request(MainApp& app, bool show_window, FrameServices& services);
 
-// Ctrl+N (and the paste shortcut's seam).
-void handle_keyboard(MainApp& app, FrameServices& services);
+// Ctrl+N, Ctrl+V, and a link pasted into a text field (`text_field_paste`, the paste a text field
+// made since the previous frame).
+void handle_keyboard(MainApp& app, FrameServices& services, std::optional<std::string> text_field_paste);
 
 }  // namespace qvn

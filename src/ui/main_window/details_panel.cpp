@@ -12,10 +12,12 @@
 #include "imgui_stdlib.h"
 #include "model/text/display_text.hpp"
 #include "platform/local_time.hpp"
+#include "ui/controls/drag_number.hpp"
 #include "ui/layout/panel_frame.hpp"
 #include "ui/main_window/list/row_actions.hpp"
 #include "ui/main_window/speed_card/speed_limit_text.hpp"
 #include "ui/painting/draw_list_painter.hpp"
+#include "ui/ui_services.hpp"
 #include "ui/widgets/widget_item.hpp"
 #include "ui/window/input_keys.hpp"
 
@@ -134,7 +136,7 @@ void show_combined_row(const Palette& palette) {
     ImGui::Dummy(ImVec2(kLabelWidth + kCellGap + 110.0f, kRowHeight));
 }
 
-// The speed limit in KiB/s: dragged, or typed after a double click (the typed text is read with
+// The speed limit in KiB/s: dragged, or typed after a click (the typed text is read with
 // parse_speed_limit_text, which the toolkit's own text entry could not use).
 void show_speed_limit_row(MainApp& app, const Palette& palette, const Download& d, UiActions& actions) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -167,8 +169,9 @@ void show_speed_limit_row(MainApp& app, const Palette& palette, const Download& 
                               ImGuiSliderFlags_NoInput | ImGuiSliderFlags_AlwaysClamp)) {
             actions.push_back(action::SetSpeedLimit{d.id, value * 1024});
         }
-        if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+        if (item_released_by_click()) {
             app.speed_limit_edit = current == 0 ? std::string() : std::to_string(current);
+            ui_services().repaint.request_repaint();  // the text field takes the keyboard next frame
         }
     }
     ImGui::PopStyleVar();

@@ -9,35 +9,32 @@
 #include <string>
 
 #include "platform/x11/clipboard_reader.hpp"
+#include "ui/clipboard/text_field_clipboard.hpp"
 #include "ui/app/frame_services.hpp"
 
 namespace qvn {
 
 class GlfwClipboard final : public ClipboardText {
 public:
-    GlfwClipboard() = default;
-    // Gives the text fields back to the toolkit's own clipboard when they were served.
-    ~GlfwClipboard() override;
+    GlfwClipboard();
     GlfwClipboard(const GlfwClipboard&) = delete;
     GlfwClipboard& operator=(const GlfwClipboard&) = delete;
 
     // True only when the program owns the clipboard afterwards.
     bool copy_text(const std::string& text) override;
     std::optional<std::string> read_link() override;
+    std::optional<std::string> take_text_field_paste() override { return text_fields_.take_paste(); }
     // The clipboard's text for a text field's paste: time-limited, at most kTextFieldPasteMaxBytes.
     std::optional<std::string> read_text();
 
     // Makes the current GUI context's text fields paste and copy through this object.
-    void serve_text_fields();
+    void serve_text_fields() { text_fields_.serve(); }
 
 private:
     ClipboardReader* reader();
-    static const char* paste_for_text_field(void* self);
-    static void copy_from_text_field(void* self, const char* text);
 
     std::unique_ptr<ClipboardReader> reader_;  // opened at the first read
-    std::string pasted_;                       // the last text handed to a text field
-    bool serving_text_fields_ = false;
+    TextFieldClipboard text_fields_;
 };
 
 }  // namespace qvn

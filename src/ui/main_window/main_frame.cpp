@@ -1,6 +1,9 @@
 #include "ui/main_window/main_frame.hpp"
 
 #include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "imgui.h"
 #include "logo/logo.hpp"
@@ -171,6 +174,8 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
         return may_pop_add_request(app, r, s);
     });                                                                          // step 6
     const FrameCopyReturn give_back{app, snapshot};
+    // Taken in every frame, so that a paste made in a popup's frame is not acted on later.
+    std::optional<std::string> text_field_paste = services.clipboard.take_text_field_paste();
     if (snapshot.more_requests) ui_services().repaint.request_repaint();  // one request a frame
     if (snapshot.request) open_for_request(app, std::move(*snapshot.request), snapshot.settings, services);  // step 7
     if (show_popup_window(app, palette, services)) {                            // step 8
@@ -193,7 +198,7 @@ void update_main_window(MainApp& app, FrameServices& services, bool close_reques
     handle_tray_commands(app, snapshot.downloads, services);                     // step 16
     take_engine_flags(app, services);                                            // step 18
     show_window_on_request(app, snapshot.show_window, services);                 // step 19
-    handle_keyboard(app, services);                                              // step 20
+    handle_keyboard(app, services, std::move(text_field_paste));                 // step 20
     sample_speed(app, snapshot, active, now);                                    // step 21
 
     UiActions actions;

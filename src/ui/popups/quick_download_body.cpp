@@ -7,6 +7,7 @@
 #include "ui/fonts/fonts.hpp"
 #include "ui/layout/dialog_layout.hpp"
 #include "ui/layout/panel_frame.hpp"
+#include "ui/widgets/dropdown.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/wrapped_text.hpp"
 
@@ -27,7 +28,7 @@ void show_quality(const Palette& palette, QuickDownloadDialog& dialog) {
     } else if (info && !info->options.empty()) {
         const std::size_t shown = std::min(dialog.quality_index, info->options.size() - 1);
         ImGui::SetNextItemWidth(300.0f);
-        if (ImGui::BeginCombo("##quality", format_quality_label(info->options[shown]).c_str())) {
+        if (begin_dropdown("##quality", format_quality_label(info->options[shown]).c_str())) {
             for (std::size_t i = 0; i < info->options.size(); ++i) {
                 ImGui::PushID(static_cast<int>(i));
                 if (ImGui::Selectable(format_quality_label(info->options[i]).c_str(), i == shown)) dialog.quality_index = i;

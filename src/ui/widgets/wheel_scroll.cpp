@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imgui.h"
+#include "imgui_internal.h"
 
 namespace qvn {
 
@@ -19,6 +20,24 @@ bool apply_wheel_scroll(float step) {
     if (after == before) return false;
     ImGui::SetScrollY(after);
     return true;
+}
+
+void take_over_wheel_scroll(ImGuiWindow& window, float step) {
+    // The toolkit scrolls by the wheel before the frame's windows are begun, going by the flags the
+    // window was begun with last; the flag set here lasts until it is begun again.
+    window.Flags |= ImGuiWindowFlags_NoScrollWithMouse;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.MouseWheel == 0.0f || GImGui->HoveredWindow != &window) return;
+    const float after = wheel_scrolled_offset(window.Scroll.y, window.ScrollMax.y, io.MouseWheel, step);
+    if (after != window.Scroll.y) ImGui::SetScrollY(&window, after);
+}
+
+ImGuiWindow* last_text_box_area() {
+    const ImGuiID field = ImGui::GetItemID();
+    for (ImGuiWindow* child : ImGui::GetCurrentWindow()->DC.ChildWindows) {
+        if (child->ChildId == field) return child;
+    }
+    return nullptr;
 }
 
 }  // namespace qvn

@@ -15,6 +15,7 @@ HeadlessUi::HeadlessUi(Vec2 display_size) : previous_(ImGui::GetCurrentContext()
     io.KeyMap[ImGuiKey_Escape] = kKeyEscape;
     io.KeyMap[ImGuiKey_Enter] = kKeyEnter;
     io.KeyMap[ImGuiKey_V] = kKeyV;
+    io.KeyMap[ImGuiKey_Insert] = kKeyInsert;
     attach_ui_services(services_);
     services_.textures.set_without_graphics(true);
     apply_visuals(services_.visuals);

@@ -8,5 +8,6 @@ inline constexpr int kKeyN = 78;        // GLFW_KEY_N
 inline constexpr int kKeyV = 86;        // GLFW_KEY_V
 inline constexpr int kKeyEscape = 256;  // GLFW_KEY_ESCAPE
 inline constexpr int kKeyEnter = 257;   // GLFW_KEY_ENTER
+inline constexpr int kKeyInsert = 260;  // GLFW_KEY_INSERT
 
 }  // namespace qvn

@@ -155,7 +155,18 @@ shot_showing main-dark "drawn $rows" "changed-from main-light"
 in_folder dark python3 "$seed" ipc "$out/dark/data" quit >/dev/null
 expect_end dark "$program_pid"
 
-echo "7. Without a display the program says so and exits 1"
+echo "7. A link pasted into the search field opens the New Download window with it"
+start paste
+wait_for mapped || fail "paste: no window"
+printf '%s' "http://127.0.0.1:9/pasted.zip" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+shot_showing paste-start "drawn $window"
+hold_click_at 900 20  # the search field takes the keyboard
+hold_key ctrl+v
+shot_showing paste-new-download "changed $sidebar_blank" "drawn $new_download_link"
+"$xtool" close Quorvane
+expect_end paste "$program_pid"
+
+echo "8. Without a display the program says so and exits 1"
 rc=0
 mkdir -p "$out/nodisplay/data"
 env -u DISPLAY -u WAYLAND_DISPLAY QVN_DATA_DIR="$out/nodisplay/data" HOME="$out/nodisplay" \

@@ -11,6 +11,7 @@
 #include "ui/layout/dialog_layout.hpp"
 #include "ui/layout/panel_frame.hpp"
 #include "ui/widgets/widget_item.hpp"
+#include "ui/widgets/dropdown.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/wrapped_text.hpp"
 
@@ -27,7 +28,7 @@ void show_category_box(const Palette& palette, NewDownloadDialog& dialog, const 
     ImGui::SameLine();
     ImGui::PushStyleColor(ImGuiCol_FrameBg, ImGui::ColorConvertU32ToFloat4(to_draw_color(palette.control_bg)));
     ImGui::SetNextItemWidth(150.0f);
-    if (ImGui::BeginCombo("##category", category_face(dialog.category, automatic, mode.links.size()).c_str())) {
+    if (begin_dropdown("##category", category_face(dialog.category, automatic, mode.links.size()).c_str())) {
         if (ImGui::Selectable("Automatic", dialog.category == NewDownloadDialog::kAutomaticCategory)) {
             dialog.category = NewDownloadDialog::kAutomaticCategory;
         }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "imgui.h"
+#include "imgui_internal.h"
 #include "imgui_stdlib.h"
 #include "ui/clipboard/paste_shortcut.hpp"
 #include "ui/dialogs/new_download/file_section.hpp"
@@ -11,6 +12,7 @@
 #include "ui/layout/panel_frame.hpp"
 #include "ui/painting/faded_drawing.hpp"
 #include "ui/ui_services.hpp"
+#include "ui/widgets/wheel_scroll.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/input_keys.hpp"
 
@@ -50,6 +52,7 @@ bool show_address(const Palette& palette, NewDownloadDialog& dialog, float width
         dialog.last_edit = now;
         changed = true;
     }
+    if (ImGuiWindow* box = last_text_box_area()) take_over_wheel_scroll(*box);
     ImGui::PopStyleColor();
     if (dialog.link_text.empty()) {
         const ImVec2 box = ImGui::GetItemRectMin();

@@ -11,6 +11,7 @@
 #include "ui/layout/dialog_layout.hpp"
 #include "ui/layout/panel_frame.hpp"
 #include "ui/painting/draw_list_painter.hpp"
+#include "ui/widgets/dropdown.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/wrapped_text.hpp"
@@ -82,7 +83,7 @@ std::optional<QualityOption> show_quality_box(const Palette& palette, NewDownloa
     const std::size_t shown = shown_quality(dialog.quality, info.options.size());
     ImGui::PushStyleColor(ImGuiCol_FrameBg, ImGui::ColorConvertU32ToFloat4(to_draw_color(palette.control_bg)));
     ImGui::SetNextItemWidth(360.0f);
-    if (ImGui::BeginCombo("##quality", format_quality_label(info.options[shown]).c_str())) {
+    if (begin_dropdown("##quality", format_quality_label(info.options[shown]).c_str())) {
         for (std::size_t i = 0; i < info.options.size(); ++i) {
             // A line between the last video quality and the audio entries.
             if (i > 0 && info.options[i - 1].spec.mode == MediaMode::Video && info.options[i].spec.mode != MediaMode::Video) {

@@ -129,8 +129,8 @@ void show_one_row(const Download& d, const Palette& palette, std::optional<std::
     const ButtonsOutcome pressed = show_hover_buttons(d, buttons, palette, row, hovered || selected || active, settled, actions);
     const bool button_clicked = pressed.clicked;
     const bool button_hovered = pressed.hovered;
-    const Response area = detail::allocate(ImVec2(width, kRowHeight), ImGui::GetID("row"), detail::Sense::Hover);
-    (void)area;
+    // A click is a press and a release both on the row (the hover buttons, placed first, keep theirs).
+    const Response area = detail::allocate(ImVec2(width, kRowHeight), ImGui::GetID("row"), detail::Sense::Click);
     // Type badge.
     const Rgba colour = category_colour(d.category);
     painter.fill_rect({left + 10.0f, cy - 18.0f}, {left + 46.0f, cy + 18.0f}, 9.0f, with_alpha(colour, palette.dark ? 71 : 38));
@@ -156,17 +156,16 @@ void show_one_row(const Download& d, const Palette& palette, std::optional<std::
         painter.stroke_path(std::array<Vec2, 2>{Vec2{left + 60.0f, row.max.y - 0.5f}, Vec2{row.max.x - 8.0f, row.max.y - 0.5f}},
                             false, 0.5f, palette.separator);
     }
-    // Clicks act on the press: the second press of a double click opens a finished file instead
-    // of selecting again.
-    if (!button_clicked && !button_hovered && pointer_on_row) {
-        if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
-            if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left) && d.status == Status::Completed) {
-                actions.push_back(action::OpenFile{download_path(d)});
-            } else {
-                actions.push_back(action::Select{d.id});
-            }
+    // The second click of a double click opens a finished file instead of selecting again.
+    if (!button_clicked && area.clicked) {
+        if (ImGui::GetIO().MouseClickedLastCount[ImGuiMouseButton_Left] == 2 && d.status == Status::Completed) {
+            actions.push_back(action::OpenFile{download_path(d)});
+        } else {
+            actions.push_back(action::Select{d.id});
         }
-        if (ImGui::IsMouseClicked(ImGuiMouseButton_Right)) ImGui::OpenPopup("row-menu");
+    }
+    if (!button_clicked && !button_hovered && pointer_on_row && ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
+        ImGui::OpenPopup("row-menu");
     }
     show_row_menu(d, palette, actions);
     ImGui::PopID();

@@ -12,6 +12,7 @@
 #include "ui/settings/settings_card.hpp"
 #include "ui/settings/video_tools_status.hpp"
 #include "ui/ui_services.hpp"
+#include "ui/widgets/dropdown.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/wrapped_text.hpp"
 
@@ -37,7 +38,7 @@ void show_cookie_browser_options(std::string& stored) {
 void cookie_browser_combo(std::string& stored) {
     ImGui::SetNextItemWidth(kComboWidth);
     const std::string face(cookie_browser_label(stored));
-    if (ImGui::BeginCombo("##cookie-browser", face.c_str())) {
+    if (begin_dropdown("##cookie-browser", face.c_str())) {
         show_cookie_browser_options(stored);
         ImGui::EndCombo();
     }
