@@ -167,34 +167,63 @@ bool side_strokes(const Shot& shot, const Framed& d, std::uint32_t plate, std::u
 }
 
 // Outside the dialog, left, right and below, its shadow darkens what lies behind compared with a
-// spot beyond the shadow's reach. A side whose far spot is not plain (text of a dialog below) is
-// passed over; at least two sides must be checked.
+// spot beyond the shadow's reach. What lies behind must be one plain surface from the dialog's edge
+// to that spot, or a card's edge or a line of text would pass for a shadow or hide one: along such
+// a line the light only grows outwards (the shadow fades), in small steps. Each side tries lines
+// from its middle outwards and takes the first plain one; a side without one is passed over, and
+// at least two sides must be checked.
 bool dialog_shadow(const Shot& shot, const Framed& d) {
+    struct Side {
+        int x, y;        // the first spot outside the dialog on the middle line
+        int out_x, out_y;  // one pixel further out
+        int along_x, along_y;  // from one line to the next along the side
+        int reach;       // pixels from the first spot to the spot beyond the shadow
+        int half_length;  // how far from the middle lines are tried
+    };
     const int mid_x = (d.left + d.right) / 2;
     const int mid_y = (d.top + d.bottom) / 2;
-    struct Side {
-        int x, y, far_x, far_y;
-    };
+    const int half_height = (d.bottom - d.top) / 2 - kCornerRadius;
+    const int half_width = (d.right - d.left) / 2 - kCornerRadius;
     const Side sides[] = {
-        {d.left - 3, mid_y, d.left - kDialogShadowAside - 16, mid_y},
-        {d.right + 2, mid_y, d.right + kDialogShadowAside + 15, mid_y},
-        {mid_x, d.bottom + 4, mid_x, d.bottom + kDialogShadowBelow + 12},
+        {d.left - 3, mid_y, -1, 0, 0, 1, kDialogShadowAside + 13, half_height},
+        {d.right + 2, mid_y, 1, 0, 0, 1, kDialogShadowAside + 13, half_height},
+        {mid_x, d.bottom + 4, 0, 1, 1, 0, kDialogShadowBelow + 8, half_width},
+    };
+    constexpr int kLineStep = 8;
+    constexpr int kLargestShadowStep = 8;
+    const auto plain_line = [&](int x, int y, const Side& s) {
+        for (int i = 0; i < s.reach; ++i) {
+            const int ax = x + i * s.out_x, ay = y + i * s.out_y;
+            const int bx = ax + s.out_x, by = ay + s.out_y;
+            if (!shot.inside(ax, ay) || !shot.inside(bx, by)) return false;
+            const int step = shot.light(bx, by) - shot.light(ax, ay);
+            if (step < -1 || step > kLargestShadowStep) return false;
+        }
+        return shot.plain_around(x + s.reach * s.out_x, y + s.reach * s.out_y, 3);
     };
     int checked = 0;
     bool ok = true;
     for (const Side& s : sides) {
-        if (!shot.inside(s.x, s.y) || !shot.plain_around(s.far_x, s.far_y, 3)) continue;
-        ++checked;
-        if (shot.light(s.x, s.y) > shot.light(s.far_x, s.far_y) - 3) {
-            ok = shot.fail("the shadow beside", d, s.x, s.y,
-                           "not darker than the plain spot beyond the shadow, " +
-                               colour_text(shot.at(s.far_x, s.far_y))) &&
-                 ok;
+        std::vector<int> offsets{0};
+        for (int o = kLineStep; o <= s.half_length; o += kLineStep) offsets.insert(offsets.end(), {o, -o});
+        for (const int offset : offsets) {
+            const int x = s.x + offset * s.along_x;
+            const int y = s.y + offset * s.along_y;
+            if (!plain_line(x, y, s)) continue;
+            ++checked;
+            const int far_x = x + s.reach * s.out_x, far_y = y + s.reach * s.out_y;
+            if (shot.light(x, y) > shot.light(far_x, far_y) - 3) {
+                ok = shot.fail("the shadow beside", d, x, y,
+                               "not darker than the plain spot beyond the shadow, " +
+                                   colour_text(shot.at(far_x, far_y))) &&
+                     ok;
+            }
+            break;
         }
     }
     if (checked < 2)
         return shot.fail("the shadow beside", d, mid_x, d.bottom,
-                         "fewer than two sides with a plain spot beyond");
+                         "fewer than two sides with a plain line out to beyond the shadow");
     return ok;
 }
 
