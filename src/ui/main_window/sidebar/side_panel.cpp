@@ -153,7 +153,6 @@ float footer_height(std::size_t network_rows) {
     return 6.0f + rows * kLabelRowHeight + (rows - 1.0f) * spacing + 6.0f + kRowHeight;
 }
 
-
 void show_sidebar_footer(MainApp& app, const Palette& palette, std::span<const Download> downloads,
                          const Settings& settings, std::span<const std::pair<std::string, double>> networks) {
     vertical_space(6.0f);
